@@ -1,0 +1,89 @@
+// The encryption engine: documents to containers and back, container listing,
+// and this computer's Computer ID. Every operation returns a result code; none
+// throws. Containers are written atomically (temporary file beside the output,
+// renamed into place when complete).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace selvane::engine {
+
+// Result codes. 0, 2, 14, 18, 19, 25 and 26 are the codes callers tell apart;
+// the others are the engine's own (callers treat them as "not for this
+// computer and/or password, or failed").
+enum Result : int {
+    kOk = 0,
+    kBadArguments = -1,
+    kNoEntries = 2,          // a container with no entries: treat as not encrypted
+    kExpired = 14,           // the access period is over
+    kWrongPassword = 18,
+    kPasswordRequired = 19,
+    kNotAContainer = 25,
+    kForeignEntry = 26,      // listing only: an entry that is not a Computer-ID entry
+    kNotForThisComputer = 30,
+    kDamaged = 31,           // authentication failed: tampered, truncated or reordered
+    kIoError = 32,           // input unreadable or output not writable
+    kNoKeyHolder = 33,       // encryption asked for neither a Computer ID nor a password
+    kUnsupported = 34,       // a format version or cipher this build does not know
+};
+
+// What to encrypt for. An empty password means none.
+struct EncryptOptions {
+    std::vector<std::string> computerIds;  // Computer ID texts as callers give them
+    std::string password;
+    int days = 0;                          // > 0: access period in days; <= 0: no limit
+    // The document's original extension (".doc"), recorded in the header so that
+    // the companion can give its decrypted copy the right type. When empty, the
+    // file operations take it from the input path.
+    std::string originalExtension;
+};
+
+// What a container's authenticated header says, available after a successful
+// decryption (or from inspect(), which does not authenticate).
+struct ContainerInfo {
+    std::vector<std::string> computerIds;
+    bool passwordRequired = false;
+    bool hasPasswordOnlyEntry = false;
+    std::string originalExtension;
+    std::int64_t createdAt = 0;   // seconds since the epoch
+    std::int64_t expiresAt = 0;   // seconds since the epoch; 0 = no limit
+};
+
+// The identity the decryption runs as: this computer by default; tests name another.
+struct DecryptOptions {
+    std::string password;                   // empty: none given
+    std::optional<std::string> hostIdText;  // default: hostIdText()
+    std::optional<std::int64_t> now;        // default: the system clock
+};
+
+int encryptFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                const EncryptOptions& options);
+int decryptFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                const DecryptOptions& options, ContainerInfo* info = nullptr);
+
+int encryptBuffer(std::span<const std::uint8_t> document, std::vector<std::uint8_t>& container,
+                  const EncryptOptions& options);
+int decryptBuffer(std::span<const std::uint8_t> container, std::vector<std::uint8_t>& document,
+                  const DecryptOptions& options, ContainerInfo* info = nullptr);
+
+// Lists the Computer-ID entries in order: kOk, kForeignEntry (IDs still filled),
+// kNoEntries or kNotAContainer.
+int listComputerIds(const std::filesystem::path& container, std::vector<std::string>& ids);
+
+// Reads the header without authenticating it (for display and routing only).
+int inspect(const std::filesystem::path& container, ContainerInfo& info);
+
+// This computer's Computer ID: stable across runs, never 0.
+std::uint32_t hostId();
+// hostId() written with "%x".
+std::string hostIdText();
+// The pure derivation behind hostId(), from the machine-id file's content.
+std::uint32_t computerIdFromMachineId(std::string_view machineId);
+
+}  // namespace selvane::engine
