@@ -1,0 +1,37 @@
+#include "lenient_reader.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "selvane/record/line_reader.h"
+
+namespace selvane::sdk {
+
+LenientRecord parseLenientLine(std::string_view line) {
+    LenientRecord record;
+    record.count = record::splitLeadingFields(line, record.fields);
+    return record;
+}
+
+bool readLenientRecords(std::istream& in, const LenientVisitor& visit) {
+    return record::forEachLine(in, [&](std::string_view line) { return visit(parseLenientLine(line)); });
+}
+
+bool readLenientRecordsFromFile(const std::string& path, const LenientVisitor& visit) {
+    std::error_code error;
+    // A folder opens as a stream on this platform but cannot be read as a file.
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    return readLenientRecords(in, visit);
+}
+
+OwnedContactInfo makeContactInfo(const LenientRecord& record) {
+    OwnedContactInfo contact(new AddressBook::ContactInfo{});
+    char** slots[record::kFieldCount] = {&contact->firstName, &contact->lastName, &contact->email,
+                                         &contact->computerId, &contact->location};
+    for (std::size_t i = 0; i < record.count; ++i) *slots[i] = copyToCString(record.fields[i]);
+    return contact;
+}
+
+}  // namespace selvane::sdk
