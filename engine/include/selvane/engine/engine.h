@@ -44,8 +44,8 @@ struct EncryptOptions {
     std::string originalExtension;
 };
 
-// What a container's authenticated header says, available after a successful
-// decryption (or from inspect(), which does not authenticate).
+// What a container's authenticated header says, filled by a decryption that
+// returns kOk or kExpired (or from inspect(), which does not authenticate).
 struct ContainerInfo {
     std::vector<std::string> computerIds;
     bool passwordRequired = false;
@@ -56,6 +56,7 @@ struct ContainerInfo {
 };
 
 // The identity the decryption runs as: this computer by default; tests name another.
+// Computer ID texts match without regard to letter case ("1A2b" opens for "1a2b").
 struct DecryptOptions {
     std::string password;                   // empty: none given
     std::optional<std::string> hostIdText;  // default: hostIdText()
@@ -72,14 +73,21 @@ int encryptBuffer(std::span<const std::uint8_t> document, std::vector<std::uint8
 int decryptBuffer(std::span<const std::uint8_t> container, std::vector<std::uint8_t>& document,
                   const DecryptOptions& options, ContainerInfo* info = nullptr);
 
-// Lists the Computer-ID entries in order: kOk, kForeignEntry (IDs still filled),
-// kNoEntries or kNotAContainer.
+// Lists the Computer-ID entries in order, with their texts as given at
+// encryption: kOk, kForeignEntry (IDs still filled; a password-only container
+// gives kForeignEntry and no IDs), kNoEntries, or kNotAContainer (also for an
+// unreadable file); kUnsupported or kDamaged for a header this build cannot read.
 int listComputerIds(const std::filesystem::path& container, std::vector<std::string>& ids);
 
 // Reads the header without authenticating it (for display and routing only).
 int inspect(const std::filesystem::path& container, ContainerInfo& info);
+int inspectBuffer(std::span<const std::uint8_t> container, ContainerInfo& info);
 
-// This computer's Computer ID: stable across runs, never 0.
+// This computer's Computer ID: stable across runs, never 0. Derived from the
+// machine id (/etc/machine-id, else /var/lib/dbus/machine-id, else a random id
+// kept in $XDG_CONFIG_HOME/selvane/machine-id). SELVANE_MACHINE_ID_FILE names a
+// file whose content replaces the machine id (created with a random id if
+// missing), so that tests and scripts can act as another computer.
 std::uint32_t hostId();
 // hostId() written with "%x".
 std::string hostIdText();

@@ -1,0 +1,123 @@
+#include "chunk_stream.h"
+
+#include "bytes.h"
+#include "selvane/engine/engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace selvane::engine::detail {
+namespace {
+
+// Reads and writes move this many chunks at a time: few system calls, bounded memory.
+constexpr std::size_t kChunksPerBatch = 16;
+
+// Hands out fixed-size chunks and tells whether any byte follows each one.
+class ChunkReader {
+public:
+    ChunkReader(ByteSource& source, std::size_t chunkSize)
+        : source_(source), chunkSize_(chunkSize), buffer_(chunkSize * kChunksPerBatch) {}
+
+    // false on a read error. The chunk stays valid until the next call.
+    bool next(std::span<const std::uint8_t>& chunk, bool& last) {
+        if (end_ - begin_ <= chunkSize_ && !atEnd_ && !refill()) return false;
+        const std::size_t count = std::min(chunkSize_, end_ - begin_);
+        chunk = std::span<const std::uint8_t>(buffer_.data() + begin_, count);
+        begin_ += count;
+        last = atEnd_ && begin_ == end_;
+        return true;
+    }
+
+private:
+    bool refill() {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        const long got = readFully(source_, buffer_.data() + end_, buffer_.size() - end_);
+        if (got < 0) return false;
+        end_ += static_cast<std::size_t>(got);
+        atEnd_ = end_ < buffer_.size();
+        return true;
+    }
+
+    ByteSource& source_;
+    std::size_t chunkSize_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};
+
+// Collects output and passes it on in batches.
+class BatchWriter {
+public:
+    BatchWriter(ByteSink& sink, std::size_t chunkSize) : sink_(sink), buffer_(chunkSize * kChunksPerBatch) {}
+    ~BatchWriter() { wipe(buffer_.data(), buffer_.size()); }
+
+    // Room for `size` more bytes, flushing first if needed; null on a write error.
+    std::uint8_t* reserve(std::size_t size) {
+        if (used_ + size > buffer_.size() && !flush()) return nullptr;
+        return buffer_.data() + used_;
+    }
+    void commit(std::size_t size) { used_ += size; }
+    bool flush() {
+        const bool ok = sink_.write(std::span<const std::uint8_t>(buffer_.data(), used_));
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    ByteSink& sink_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
+Nonce chunkNonce(std::uint64_t index, bool last) {
+    Nonce nonce{};
+    storeU64(nonce.data(), index);
+    nonce[8] = last ? 1 : 0;
+    return nonce;
+}
+
+int sealPayload(ByteSource& document, ByteSink& container, const Key& payloadKey, std::span<const std::uint8_t> aad) {
+    Gcm gcm(payloadKey, true);
+    if (!gcm.ok()) return kIoError;
+    ChunkReader reader(document, kChunkSize);
+    BatchWriter writer(container, kSealedChunkSize);
+    bool last = false;
+    for (std::uint64_t index = 0; !last; ++index) {
+        std::span<const std::uint8_t> chunk;
+        if (!reader.next(chunk, last)) return kIoError;
+        std::uint8_t* out = writer.reserve(chunk.size() + kTagSize);
+        if (out == nullptr || !gcm.seal(chunkNonce(index, last), aad, chunk, out)) return kIoError;
+        writer.commit(chunk.size() + kTagSize);
+    }
+    return writer.flush() ? kOk : kIoError;
+}
+
+int openPayload(ByteSource& container, ByteSink& document, const Key& payloadKey, std::span<const std::uint8_t> aad) {
+    Gcm gcm(payloadKey, false);
+    if (!gcm.ok()) return kIoError;
+    ChunkReader reader(container, kSealedChunkSize);
+    BatchWriter writer(document, kChunkSize);
+    bool last = false;
+    for (std::uint64_t index = 0; !last; ++index) {
+        std::span<const std::uint8_t> chunk;
+        if (!reader.next(chunk, last)) return kIoError;
+        if (chunk.size() < kTagSize) return kDamaged;
+        const std::size_t textSize = chunk.size() - kTagSize;
+        std::uint8_t* out = writer.reserve(textSize);
+        if (out == nullptr) return kIoError;
+        if (!gcm.open(chunkNonce(index, last), aad, chunk, out)) {
+            wipe(out, textSize);  // never committed, never written
+            return kDamaged;
+        }
+        writer.commit(textSize);
+    }
+    return writer.flush() ? kOk : kIoError;
+}
+
+}  // namespace selvane::engine::detail
