@@ -51,6 +51,11 @@ public:
     virtual void chooseSystemMenu(int itemId) = 0;
     virtual bool ended() const = 0;
     virtual int result() const = 0;
+    // The template the dialog was built from (scripts name controls by its texts).
+    virtual const DialogTemplate& dialogTemplate() const {
+        static const DialogTemplate none;
+        return none;
+    }
 };
 
 class HeadlessUi : public Ui {

@@ -213,6 +213,7 @@ protected:
 struct FileFilter {
     std::string description;
     std::vector<std::string> patterns;
+    bool operator==(const FileFilter&) const = default;
 };
 // Parses a filter string as written ("desc|pattern;pattern|...||").
 std::vector<FileFilter> parseFilterString(std::string_view filter);
