@@ -44,6 +44,9 @@ TEST_F(ComputerId, DerivationIsStableDistinctAndIgnoresSurroundingSpace) {
     EXPECT_EQ(a, computerIdFromMachineId("  4f3c2a1b0e9d8c7b6a5f4e3d2c1b0a99\n"));
     EXPECT_NE(a, 0u);
     EXPECT_NE(b, 0u);
+    // Pinned: Computer IDs live in address books, so the derivation must never change.
+    EXPECT_EQ(hex(a), "35bbad91");
+    EXPECT_EQ(hex(computerIdFromMachineId("aaaa1111aaaa1111aaaa1111aaaa1111")), "ca32661");
 }
 
 TEST_F(ComputerId, ManyMachineIdsGiveNonZeroMostlyDistinctIds) {
