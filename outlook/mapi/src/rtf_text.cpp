@@ -20,6 +20,7 @@ constexpr std::array<std::string_view, 24> kDestinations = {
 
 struct GroupState {
     bool skip = false;
+    bool markupOnly = false;  // HTML carried inside the RTF: its breaks count, its text does not
     int unicodeSkip = 1;  // characters that stand in for each \u
 };
 
@@ -78,7 +79,7 @@ private:
 
     void text(char c)
     {
-        if (state().skip) {
+        if (state().skip || state().markupOnly) {
             return;
         }
         if (pendingSkip_ > 0) {
@@ -133,6 +134,11 @@ private:
     {
         if (std::find(kDestinations.begin(), kDestinations.end(), word) != kDestinations.end()) {
             state().skip = true;
+        } else if (word == "htmltag") {
+            // An HTML tag kept in the RTF: ignorable for plain readers, but a
+            // paragraph mark inside it stands for the break the tag makes.
+            state().skip = false;
+            state().markupOnly = true;
         } else if (word == "par" || word == "line") {
             emit("\r\n");
         } else if (word == "tab") {
@@ -140,7 +146,7 @@ private:
         } else if (word == "uc" && hasParam) {
             state().unicodeSkip = static_cast<int>(std::clamp<long>(param, 0, 8));
         } else if (word == "u" && hasParam) {
-            if (!state().skip) {
+            if (!state().skip && !state().markupOnly) {
                 appendUtf8(out_, static_cast<std::uint32_t>(param < 0 ? param + 65536 : param) & 0xFFFF);
                 pendingSkip_ = state().unicodeSkip;
             }

@@ -20,6 +20,7 @@ TEST(RtfText, ExtractsTheReadableText)
         {"{\\rtf1 a\\tab b\\line c}", "a\tb\r\nc"},
         {"{\\rtf1 \\{x\\}\\\\ caf\\'e9}", "{x}\\ caf\xe9"},
         {"{\\rtf1 {\\*\\htmltag0 <p>}Hi{\\*\\htmltag8 </p>}}", "Hi"},
+        {"{\\rtf1 {\\*\\htmltag0 \\par<p>}Hi{\\*\\htmltag0 \\par<br>}there}", "\r\nHi\r\nthere"},
         {"{\\rtf1\\uc1 \\u8364?uro \\u-3?x}", "\xe2\x82\xac" "uro \xef\xbf\xbd" "x"},
         {"{\\rtf1 {\\pict\\bin4 {{{{ gone}visible}", "visible"},
         {"{\\rtf1 raw\r\nline}", "rawline"},

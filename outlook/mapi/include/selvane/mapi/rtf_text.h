@@ -10,7 +10,9 @@ namespace selvane::mapi::rtf {
 // The readable text of an RTF document: groups that are destinations
 // (font and colour tables, "\*" groups, pictures, document info) are skipped,
 // \par and \line become CR LF, \tab a tab, \'hh its byte, escaped symbols
-// themselves. Malformed input gives whatever text was readable.
+// themselves. In RTF that carries HTML, the tags (\*\htmltag groups) give no
+// text but their paragraph marks still break lines. Malformed input gives
+// whatever text was readable.
 std::string plainTextOf(std::string_view rtf);
 
 // A minimal RTF document holding the text: special characters escaped,
