@@ -1,12 +1,38 @@
 #include "selvane/smtp/base64_lines.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+
+#include "base64_wide.h"
 
 namespace selvane::smtp {
 
 namespace {
+
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::size_t kLineLength = 76;
+constexpr std::size_t kGroupsPerLine = kLineLength / 4;
+
+// Two output characters for every 12 bits of input: one look-up per half group.
+constexpr std::array<char, 2 * 4096> MakePairTable() {
+  std::array<char, 2 * 4096> table{};
+  for (std::size_t v = 0; v < 4096; ++v) {
+    table[2 * v] = kAlphabet[v >> 6];
+    table[2 * v + 1] = kAlphabet[v & 0x3f];
+  }
+  return table;
+}
+constexpr std::array<char, 2 * 4096> kPairs = MakePairTable();
+
+inline char* EncodeGroup(const unsigned char* in, char* out) {
+  std::uint32_t v = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+  std::memcpy(out, &kPairs[2 * (v >> 12)], 2);
+  std::memcpy(out + 2, &kPairs[2 * (v & 0xfff)], 2);
+  return out + 4;
+}
+
 }  // namespace
 
 std::size_t Base64LineEncoder::EncodedSize(std::size_t input_size) {
@@ -14,14 +40,29 @@ std::size_t Base64LineEncoder::EncodedSize(std::size_t input_size) {
   return chars + 2 * (chars / kLineLength) + 2;
 }
 
-void Base64LineEncoder::EmitGroup(const unsigned char* group) {
-  char quad[4] = {kAlphabet[group[0] >> 2], kAlphabet[((group[0] & 0x03) << 4) | (group[1] >> 4)],
-                  kAlphabet[((group[1] & 0x0f) << 2) | (group[2] >> 6)], kAlphabet[group[2] & 0x3f]};
-  out_.append(quad, 4);
-  line_length_ += 4;
-  if (line_length_ == kLineLength) {
-    out_.append("\r\n", 2);
-    line_length_ = 0;
+void Base64LineEncoder::EmitGroups(const unsigned char* data, std::size_t groups) {
+  std::size_t line_ends = (line_length_ + 4 * groups) / kLineLength;
+  std::size_t start = out_.size();
+  out_.resize(start + 4 * groups + 2 * line_ends);
+  char* out = out_.data() + start;
+  if (line_length_ == 0 && groups >= kGroupsPerLine) {
+    std::size_t lines = groups / kGroupsPerLine;
+    if (detail::EncodeWholeLines(data, lines, out)) {
+      data += 3 * kGroupsPerLine * lines;
+      out += (kLineLength + 2) * lines;
+      groups -= kGroupsPerLine * lines;
+    }
+  }
+  while (groups > 0) {
+    std::size_t on_this_line = std::min(groups, kGroupsPerLine - line_length_ / 4);
+    for (std::size_t i = 0; i < on_this_line; ++i, data += 3) out = EncodeGroup(data, out);
+    groups -= on_this_line;
+    line_length_ += 4 * on_this_line;
+    if (line_length_ == kLineLength) {
+      *out++ = '\r';
+      *out++ = '\n';
+      line_length_ = 0;
+    }
   }
 }
 
@@ -32,10 +73,13 @@ void Base64LineEncoder::Append(const unsigned char* data, std::size_t size) {
       --size;
     }
     if (pending_size_ < 3) return;
-    EmitGroup(pending_);
+    EmitGroups(pending_, 1);
     pending_size_ = 0;
   }
-  for (; size >= 3; data += 3, size -= 3) EmitGroup(data);
+  std::size_t groups = size / 3;
+  EmitGroups(data, groups);
+  data += 3 * groups;
+  size -= 3 * groups;
   std::memcpy(pending_, data, size);
   pending_size_ = size;
 }
@@ -45,7 +89,7 @@ void Base64LineEncoder::Finish() {
     unsigned char group[3] = {};
     std::memcpy(group, pending_, pending_size_);
     std::size_t quad_start = out_.size();
-    EmitGroup(group);
+    EmitGroups(group, 1);
     // The characters that stand only for the zero fill become padding.
     out_[quad_start + 3] = '=';
     if (pending_size_ == 1) out_[quad_start + 2] = '=';

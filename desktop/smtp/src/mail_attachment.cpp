@@ -1,10 +1,12 @@
 #include "selvane/smtp/mail_attachment.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "selvane/smtp/base64_lines.h"
@@ -13,8 +15,8 @@ namespace selvane::smtp {
 
 namespace {
 
-// A multiple of 3, so each piece encodes to whole groups.
-constexpr std::size_t kReadPiece = 3 * 64 * 1024;
+// Whole 57-byte lines, so each piece encodes to whole output lines.
+constexpr std::size_t kReadPiece = 57 * 4096;
 
 class FileHandle {
  public:
@@ -29,6 +31,17 @@ class FileHandle {
  private:
   int fd_;
 };
+
+// Large encoded texts are backed by huge pages where the system allows it:
+// tens of thousands fewer page faults for a file of some tens of megabytes.
+void PreferHugePages(std::string& buffer) {
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  if (buffer.capacity() < 4 * kHugePage) return;
+  auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+  std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  std::uintptr_t last = (begin + buffer.capacity()) & ~(kHugePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 std::string BaseName(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -46,6 +59,7 @@ bool CMailAttachment::Load(const std::string& path) {
 
   std::string encoded;
   encoded.reserve(Base64LineEncoder::EncodedSize(static_cast<std::size_t>(status.st_size)));
+  PreferHugePages(encoded);
   Base64LineEncoder encoder(encoded);
   std::vector<unsigned char> piece(kReadPiece);
   while (true) {

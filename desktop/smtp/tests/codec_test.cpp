@@ -44,6 +44,35 @@ TEST(Base64Lines, KnownAnswers) {
   }
 }
 
+// Bit by bit, the slow and obvious way.
+std::string ReferenceBase64Lines(const std::string& input) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string chars;
+  for (std::size_t bit = 0; bit < input.size() * 8; bit += 6) {
+    int value = 0;
+    for (std::size_t b = bit; b < bit + 6; ++b) {
+      int byte = b / 8 < input.size() ? static_cast<unsigned char>(input[b / 8]) : 0;
+      value = value * 2 + ((byte >> (7 - b % 8)) & 1);
+    }
+    chars += alphabet[value];
+  }
+  while (chars.size() % 4) chars += '=';
+  std::string out;
+  for (std::size_t at = 0; at < chars.size(); at += 76) out += chars.substr(at, 76) + (at + 76 <= chars.size() ? "\r\n" : "");
+  return out + "\r\n";
+}
+
+TEST(Base64Lines, MatchesReferenceForAllByteValuesAndLengths) {
+  for (std::size_t size : {1u, 2u, 3u, 56u, 57u, 58u, 113u, 114u, 115u, 571u, 4096u}) {
+    std::string input = testing::RandomBytes(size, static_cast<unsigned>(size));
+    EXPECT_EQ(EncodeBase64Lines(input), ReferenceBase64Lines(input)) << size;
+  }
+  std::string every_value;
+  for (int round = 0; round < 3; ++round)
+    for (int b = 0; b < 256; ++b) every_value.push_back(static_cast<char>((b * 7 + round) & 0xff));
+  EXPECT_EQ(EncodeBase64Lines(every_value), ReferenceBase64Lines(every_value));
+}
+
 TEST(Base64Lines, PiecewiseInputGivesTheSameText) {
   std::string input = testing::RandomBytes(10007, 7);
   std::string whole = EncodeBase64Lines(input);

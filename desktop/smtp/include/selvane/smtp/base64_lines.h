@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <string>
 
 namespace selvane::smtp {
@@ -18,7 +19,7 @@ class Base64LineEncoder {
   void Finish();
 
  private:
-  void EmitGroup(const unsigned char* group);
+  void EmitGroups(const unsigned char* data, std::size_t groups);
 
   std::string& out_;
   unsigned char pending_[3] = {};
