@@ -1,15 +1,19 @@
-// The SDK's lenient address-book reader and the field splitter over arbitrary
-// bytes: every line must give at most five non-empty fields free of
-// separators, and the records built from them must copy those fields exactly.
+// The SDK's lenient address-book reader, the line readers and the field
+// splitter over arbitrary bytes: every line must give at most five non-empty
+// fields free of separators, the records built from them must copy those
+// fields exactly, and the needle-driven reader must agree with a full read.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "c_allocation.h"
 #include "lenient_reader.h"
+#include "selvane/record/ascii_case.h"
 #include "selvane/record/line_reader.h"
 #include "selvane/record/record_line.h"
 
@@ -50,10 +54,18 @@ void checkRecord(const selvane::sdk::LenientRecord& record, std::string_view lin
     }
 }
 
+bool containsIgnoringCase(std::string_view line, std::string_view needle) {
+    for (std::size_t i = 0; i + needle.size() <= line.size(); ++i) {
+        if (selvane::record::equalIgnoringAsciiCase(line.substr(i, needle.size()), needle)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace selvane;
+    if (size == 0) return 0;
     const std::string input(reinterpret_cast<const char*>(data), size);
 
     std::istringstream lines(input);
@@ -70,6 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     });
     require(records <= input.size());
+
+    // The needle-driven reader must give exactly the lines a full read keeps.
+    const std::string_view needle = std::string_view(input).substr(0, std::min<std::size_t>(size, data[0] % 8));
+    std::vector<std::string> expected, found;
+    std::istringstream all(input);
+    record::forEachLine(all, [&](std::string_view line) {
+        if (containsIgnoringCase(line, needle)) expected.emplace_back(line);
+    });
+    std::istringstream some(input);
+    record::forEachLineContainingIgnoringCase(some, needle, [&](std::string_view line) {
+        found.emplace_back(line);
+        return true;
+    });
+    require(found == expected);
 
     for (auto field : record::splitFields(input)) require(isCleanField(field));
     for (auto token : record::splitBlankTokens(input)) {

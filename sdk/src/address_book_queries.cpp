@@ -13,6 +13,7 @@
 #include "c_allocation.h"
 #include "guarded_call.h"
 #include "lenient_reader.h"
+#include "selvane/record/ascii_case.h"
 #include "library_location.h"
 
 namespace selvane::sdk {
@@ -26,27 +27,21 @@ std::string addressBookPath(const char* path) {
     return libraryFolder() + kDefaultAddressBookName;
 }
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
-
 void upperCaseInPlace(char* text) {
-    for (; text != nullptr && *text != '\0'; ++text) *text = asciiUpper(*text);
+    for (; text != nullptr && *text != '\0'; ++text) *text = record::asciiUpper(*text);
 }
 
 bool emailMatches(const LenientRecord& record, std::string_view key) {
     const auto* email = record.field(kEmail);
-    return email != nullptr && equalIgnoringCase(*email, key);
+    return email != nullptr && record::equalIgnoringAsciiCase(*email, key);
 }
 
 std::vector<AddressBook::ContactInfo*>* contactsWithEmail(const char* email, const char* path) {
     OwnedContactVector found(new std::vector<AddressBook::ContactInfo*>());
     if (email == nullptr) return found.release();
     const std::string_view key(email);
-    const bool read = readLenientRecordsFromFile(addressBookPath(path), [&](const LenientRecord& record) {
+    // Only lines that mention the address can hold it as their e-mail field.
+    const bool read = readLenientRecordsMentioning(addressBookPath(path), key, [&](const LenientRecord& record) {
         if (emailMatches(record, key)) {
             auto contact = makeContactInfo(record);
             upperCaseInPlace(contact->email);
@@ -71,7 +66,7 @@ char* computerIdOfFirstWithEmail(const char* email, const char* path) {
     if (email == nullptr) return nullptr;
     const std::string_view key(email);
     char* id = nullptr;
-    readLenientRecordsFromFile(addressBookPath(path), [&](const LenientRecord& record) {
+    readLenientRecordsMentioning(addressBookPath(path), key, [&](const LenientRecord& record) {
         if (!emailMatches(record, key)) return true;
         const auto* field = record.field(kComputerId);
         id = field != nullptr ? copyToCString(*field) : nullptr;

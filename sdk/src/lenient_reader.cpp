@@ -17,13 +17,30 @@ bool readLenientRecords(std::istream& in, const LenientVisitor& visit) {
     return record::forEachLine(in, [&](std::string_view line) { return visit(parseLenientLine(line)); });
 }
 
-bool readLenientRecordsFromFile(const std::string& path, const LenientVisitor& visit) {
+namespace {
+
+// False when the file cannot be opened, else what `read` says.
+template <class Read>
+bool readFile(const std::string& path, Read&& read) {
     std::error_code error;
     // A folder opens as a stream on this platform but cannot be read as a file.
     if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return false;
-    return readLenientRecords(in, visit);
+    return read(in);
+}
+
+}  // namespace
+
+bool readLenientRecordsFromFile(const std::string& path, const LenientVisitor& visit) {
+    return readFile(path, [&](std::istream& in) { return readLenientRecords(in, visit); });
+}
+
+bool readLenientRecordsMentioning(const std::string& path, std::string_view text, const LenientVisitor& visit) {
+    return readFile(path, [&](std::istream& in) {
+        return record::forEachLineContainingIgnoringCase(
+            in, text, [&](std::string_view line) { return visit(parseLenientLine(line)); });
+    });
 }
 
 OwnedContactInfo makeContactInfo(const LenientRecord& record) {

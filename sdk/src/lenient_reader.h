@@ -35,6 +35,11 @@ bool readLenientRecords(std::istream& in, const LenientVisitor& visit);
 // False when the file cannot be opened or read.
 bool readLenientRecordsFromFile(const std::string& path, const LenientVisitor& visit);
 
+// As readLenientRecordsFromFile, for only the lines that contain `text`
+// ignoring ASCII letter case: every record with a field equal to `text` in
+// that sense is among them, and the other lines are skipped unsplit.
+bool readLenientRecordsMentioning(const std::string& path, std::string_view text, const LenientVisitor& visit);
+
 // A new record with a malloc'ed copy of every field present (null for the others).
 OwnedContactInfo makeContactInfo(const LenientRecord& record);
 

@@ -1,5 +1,7 @@
 #include "selvane/record/line_reader.h"
 
+#include "selvane/record/ascii_case.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -67,6 +69,59 @@ TEST(ForEachLine, VisitorReturningFalseStopsTheRead) {
         return line != "b";
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
+std::vector<std::string> readContaining(const std::string& text, std::string_view needle) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(forEachLineContainingIgnoringCase(in, needle, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    }));
+    return lines;
+}
+
+bool containsIgnoringCase(std::string_view line, std::string_view needle) {
+    for (std::size_t i = 0; i + needle.size() <= line.size(); ++i) {
+        if (equalIgnoringAsciiCase(line.substr(i, needle.size()), needle)) return true;
+    }
+    return false;
+}
+
+// The same lines as reading them all and keeping those that contain the needle.
+TEST(ForEachLineContaining, MatchesAFilteredFullRead) {
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "\r\nName" + std::to_string(i) + ",x,user" + std::to_string(i) + "@Mail.example,ab,Home";
+    const std::vector<std::string> texts = {
+        "\nAnn,Lee,ann@example.org,1a,Home\nBob,Ray,ANN@EXAMPLE.ORG,2b,Office\nCid,Moe,c@example.org,3c,Home",
+        "ann@example.org\r\n\r\nxann@example.orgx\nann@example.or",
+        "abcabcabd\nABCABD\nabd",
+        big,
+        std::string(70000, 'q') + "needle" + std::string(70000, 'q') + "\nneedle",
+    };
+    const std::vector<std::string> needles = {"ann@example.org", "ANN@example.ORG", "abcabd", "abd",
+                                              "user19999@mail.example", "user1@", "needle", "Home\r",
+                                              "org\nBob", "", "zzz"};
+    for (const auto& text : texts) {
+        const auto all = readAll(text);
+        for (const auto& needle : needles) {
+            std::vector<std::string> expected;
+            for (const auto& line : all) {
+                if (containsIgnoringCase(line, needle)) expected.push_back(line);
+            }
+            EXPECT_EQ(readContaining(text, needle), expected) << "needle " << needle << " in " << text.substr(0, 40);
+        }
+    }
+}
+
+TEST(ForEachLineContaining, VisitorReturningFalseStopsTheRead) {
+    std::istringstream in("key one\nnone\nkey two\nkey three");
+    std::vector<std::string> seen;
+    forEachLineContainingIgnoringCase(in, "KEY", [&](std::string_view line) {
+        seen.emplace_back(line);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"key one", "key two"}));
 }
 
 }  // namespace

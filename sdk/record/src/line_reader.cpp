@@ -2,53 +2,87 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "caseless_finder.h"
 
 namespace selvane::record {
 namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
 
+using BlockVisitor = std::function<bool(std::string_view)>;
+
+// Reads the input in chunks and hands over blocks of whole lines: every block
+// but the last ends with a line feed; the last holds whatever follows the
+// final line feed. A line longer than a chunk makes the block grow until the
+// line is complete. Returns false when the stream failed while reading.
+bool forEachBlockOfLines(std::istream& in, const BlockVisitor& visit) {
+    std::string window;
+    while (in) {
+        const std::size_t kept = window.size();
+        window.resize(kept + kChunkSize);
+        in.read(window.data() + kept, static_cast<std::streamsize>(kChunkSize));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        window.resize(kept + got);
+        if (got == 0) break;
+        // Only the new bytes can hold the block's last line feed.
+        const auto* lastBreak = static_cast<const char*>(memrchr(window.data() + kept, '\n', got));
+        if (lastBreak == nullptr) continue;
+        const auto blockSize = static_cast<std::size_t>(lastBreak - window.data()) + 1;
+        if (!visit(std::string_view(window.data(), blockSize))) return true;
+        window.erase(0, blockSize);
+    }
+    if (in.bad()) return false;
+    if (!window.empty()) visit(window);
+    return true;
+}
+
 // Drops the CR of a CR LF line end and skips empty lines.
-bool deliver(std::string_view line, const std::function<bool(std::string_view)>& visit) {
+std::string_view withoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) return true;
-    return visit(line);
+    return line;
+}
+
+// The line of `block` that holds offset `at`, without its line feed.
+std::string_view lineAround(std::string_view block, std::size_t at) {
+    const std::size_t start = at == 0 ? 0 : block.rfind('\n', at - 1) + 1;  // npos + 1 == 0
+    const std::size_t end = block.find('\n', at);
+    return block.substr(start, (end == std::string_view::npos ? block.size() : end) - start);
 }
 
 }  // namespace
 
 bool forEachLineUntil(std::istream& in, const std::function<bool(std::string_view)>& visit) {
-    std::vector<char> buffer(kChunkSize);
-    std::string pending;  // the start of a line that runs past the chunk read so far
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        const char* cursor = buffer.data();
-        const char* const end = buffer.data() + got;
+    return forEachBlockOfLines(in, [&](std::string_view block) {
+        const char* cursor = block.data();
+        const char* const end = cursor + block.size();
         while (cursor < end) {
-            const auto* lineEnd =
-                static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
-            if (lineEnd == nullptr) {
-                pending.append(cursor, end);
-                break;
-            }
-            bool keepGoing = true;
-            if (pending.empty()) {
-                keepGoing = deliver(std::string_view(cursor, static_cast<std::size_t>(lineEnd - cursor)), visit);
-            } else {
-                pending.append(cursor, lineEnd);
-                keepGoing = deliver(pending, visit);
-                pending.clear();
-            }
-            if (!keepGoing) return true;
+            const auto* lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+            if (lineEnd == nullptr) lineEnd = end;
+            const auto line = withoutLineEnd(std::string_view(cursor, static_cast<std::size_t>(lineEnd - cursor)));
+            if (!line.empty() && !visit(line)) return false;
             cursor = lineEnd + 1;
         }
-    }
-    if (in.bad()) return false;
-    if (!pending.empty()) deliver(pending, visit);
-    return true;
+        return true;
+    });
+}
+
+bool forEachLineContainingIgnoringCase(std::istream& in, std::string_view needle,
+                                       const std::function<bool(std::string_view)>& visit) {
+    const CaselessFinder finder(needle);
+    return forEachBlockOfLines(in, [&](std::string_view block) {
+        std::size_t from = 0;
+        while (from < block.size()) {
+            const std::size_t hit = finder.find(block, from);
+            if (hit == std::string_view::npos) break;
+            const std::string_view raw = lineAround(block, hit);
+            const auto line = withoutLineEnd(raw);
+            // A needle that crosses a line end is in no line.
+            if (!line.empty() && finder.find(line) != std::string_view::npos && !visit(line)) return false;
+            from = static_cast<std::size_t>(raw.data() - block.data()) + raw.size() + 1;
+        }
+        return true;
+    });
 }
 
 }  // namespace selvane::record

@@ -7,27 +7,38 @@ namespace {
 
 class SeparatorSet {
 public:
-    explicit SeparatorSet(std::string_view separators) {
+    constexpr explicit SeparatorSet(std::string_view separators) {
         for (char c : separators) table_[static_cast<unsigned char>(c)] = true;
     }
-    bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
+    constexpr bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
 
 private:
     std::array<bool, 256> table_{};
 };
 
+constexpr SeparatorSet kFieldSet(kFieldSeparators);
+constexpr SeparatorSet kBlankSet(kBlankSeparators);
+
+// The two sets the format uses are built once; any other set per call.
+template <class Use>
+auto withSeparatorSet(std::string_view separators, Use&& use) {
+    if (separators == kFieldSeparators) return use(kFieldSet);
+    if (separators == kBlankSeparators) return use(kBlankSet);
+    const SeparatorSet set(separators);
+    return use(set);
+}
+
 // Calls emit(field) for every field; stops early when emit returns false.
 template <class Emit>
-void forEachToken(std::string_view line, std::string_view separators, Emit&& emit) {
-    const SeparatorSet set(separators);
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n) {
-        while (i < n && set.contains(line[i])) ++i;
-        if (i == n) break;
-        const std::size_t start = i;
-        while (i < n && !set.contains(line[i])) ++i;
-        if (!emit(line.substr(start, i - start))) break;
+void forEachToken(std::string_view line, const SeparatorSet& set, Emit&& emit) {
+    const char* cursor = line.data();
+    const char* const end = cursor + line.size();
+    while (cursor != end) {
+        while (cursor != end && set.contains(*cursor)) ++cursor;
+        if (cursor == end) break;
+        const char* const start = cursor;
+        while (cursor != end && !set.contains(*cursor)) ++cursor;
+        if (!emit(std::string_view(start, static_cast<std::size_t>(cursor - start)))) break;
     }
 }
 
@@ -48,9 +59,11 @@ std::string joinWithCommas(std::span<const Text> fields) {
 
 std::vector<std::string_view> splitAt(std::string_view line, std::string_view separators) {
     std::vector<std::string_view> tokens;
-    forEachToken(line, separators, [&](std::string_view token) {
-        tokens.push_back(token);
-        return true;
+    withSeparatorSet(separators, [&](const SeparatorSet& set) {
+        forEachToken(line, set, [&](std::string_view token) {
+            tokens.push_back(token);
+            return true;
+        });
     });
     return tokens;
 }
@@ -59,9 +72,11 @@ std::size_t splitLeadingAt(std::string_view line, std::string_view separators,
                            std::span<std::string_view> out) {
     std::size_t count = 0;
     if (out.empty()) return 0;
-    forEachToken(line, separators, [&](std::string_view token) {
-        out[count++] = token;
-        return count < out.size();
+    withSeparatorSet(separators, [&](const SeparatorSet& set) {
+        forEachToken(line, set, [&](std::string_view token) {
+            out[count++] = token;
+            return count < out.size();
+        });
     });
     return count;
 }

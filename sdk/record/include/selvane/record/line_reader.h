@@ -15,8 +15,14 @@ namespace selvane::record {
 // reading (as opposed to reaching its end).
 bool forEachLineUntil(std::istream& in, const std::function<bool(std::string_view)>& visit);
 
-// As above for a visitor that returns void (reads to the end) or bool (false
-// stops the reading).
+// As forEachLineUntil, but only for the lines that contain `needle` ignoring
+// ASCII letter case. Lines without it are stepped over without being split
+// out, which makes a look-up in a large file close to the cost of reading it.
+bool forEachLineContainingIgnoringCase(std::istream& in, std::string_view needle,
+                                       const std::function<bool(std::string_view)>& visit);
+
+// forEachLineUntil for a visitor that returns void (reads to the end) or bool
+// (false stops the reading).
 template <class Visit>
 bool forEachLine(std::istream& in, Visit&& visit) {
     return forEachLineUntil(in, [&](std::string_view line) {
