@@ -1,0 +1,67 @@
+// Test helpers shared by the contact-dialog and companion tests: a private
+// temporary folder, scoped environment variables, a registry of its own and a
+// recording opener in place of the desktop's default handler.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvane::testing {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Sets (or, with nullopt, unsets) an environment variable until destroyed.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+// Replaces the opener with a script that appends each target to a log. With
+// `exitCode` != 0 it fails as a missing handler would. With a `releaseFile`
+// it keeps running until that file exists, as a viewer the user still has
+// open. For a target that is a file it also notes its mode and content, as a
+// viewer saw them; `extraShell` runs last (such as a viewer deleting the file).
+class RecordingOpener {
+public:
+    explicit RecordingOpener(const std::string& folder, int exitCode = 0,
+                             const std::string& releaseFile = {},
+                             const std::string& extraShell = {});
+    ~RecordingOpener();
+    RecordingOpener(const RecordingOpener&) = delete;
+    RecordingOpener& operator=(const RecordingOpener&) = delete;
+
+    // Lines written so far: "open <target>", for files "mode <octal>" and
+    // "content <text>", and "ended <target>" when it returns.
+    std::vector<std::string> log() const;
+    std::vector<std::string> targets() const;  // the opened targets, in order
+
+private:
+    std::string logPath_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+bool Exists(const std::string& path);
+// Names of the entries in a folder, sorted.
+std::vector<std::string> ListFolder(const std::string& path);
+
+}  // namespace selvane::testing
