@@ -216,10 +216,12 @@ std::vector<std::uint8_t> compress(std::span<const std::uint8_t> raw)
     std::vector<std::uint8_t> text(kDictionaryPrefix.begin(), kDictionaryPrefix.end());
     text.insert(text.end(), raw.begin(), raw.end());
 
+    // Chains of earlier positions by a small hash of their first two bytes;
+    // every candidate is verified byte by byte, so collisions only cost time.
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> head(1u << 16, kNone);
+    std::vector<std::size_t> head(1u << 14, kNone);
     std::vector<std::size_t> previous(text.size(), kNone);
-    auto keyAt = [&](std::size_t i) { return static_cast<std::size_t>(text[i]) << 8 | text[i + 1]; };
+    auto keyAt = [&](std::size_t i) { return ((static_cast<std::size_t>(text[i]) << 6) ^ text[i + 1]) & 0x3FFF; };
     auto insert = [&](std::size_t i) {
         if (i + 1 < text.size()) {
             const std::size_t key = keyAt(i);

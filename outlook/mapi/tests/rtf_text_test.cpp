@@ -12,8 +12,8 @@ using selvane::mapi::rtf::rtfFromPlainText;
 TEST(RtfText, ExtractsTheReadableText)
 {
     struct Case {
-        const char* rtf;
-        const char* text;
+        std::string rtf;
+        std::string text;
     };
     const Case cases[] = {
         {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1;}\\f0 Hello\\par World}", "Hello\r\nWorld"},
@@ -27,7 +27,7 @@ TEST(RtfText, ExtractsTheReadableText)
         {"{\\rtf1 cut", "cut"},                  // unclosed groups
         {"}}}{\\rtf1 x}}}", "x"},                // stray closing braces
         {"{\\rtf1 before", "before"},
-        {std::string("{\\rtf1 a\0b}", 11).c_str(), "a"},  // a zero byte ends the text
+        {std::string("{\\rtf1 a\0b}", 11), "a"},  // a zero byte ends the text
         {"\\", ""},
         {"{\\'4", ""},
         {"{\\'4g}", "g"},
