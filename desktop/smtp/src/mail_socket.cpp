@@ -1,10 +1,10 @@
 #include "selvane/smtp/mail_socket.h"
 
 #include <poll.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "selvane/smtp/error_values.h"
 
@@ -17,7 +17,6 @@ bool CMailSocket::Create(int family) {
     SetLastError(SocketErrorValue(errno));
     return false;
   }
-  if (send_timeout_ms_ > 0) SetSendTimeout(send_timeout_ms_);
   return true;
 }
 
@@ -30,25 +29,38 @@ bool CMailSocket::Connect(const sockaddr* address, socklen_t length) {
   return true;
 }
 
-void CMailSocket::SetSendTimeout(int milliseconds) {
-  send_timeout_ms_ = milliseconds;
-  if (fd_ < 0) return;
-  timeval limit{};
-  limit.tv_sec = milliseconds / 1000;
-  limit.tv_usec = (milliseconds % 1000) * 1000;
-  ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-}
+void CMailSocket::SetSendTimeout(int milliseconds) { send_timeout_ms_ = milliseconds; }
 
 bool CMailSocket::Send(std::string_view data) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last_progress = Clock::now();
   while (!data.empty()) {
     // MSG_NOSIGNAL: a peer that went away is an error result, not SIGPIPE.
-    ssize_t sent = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
+    ssize_t sent = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      data.remove_prefix(static_cast<std::size_t>(sent));
+      last_progress = Clock::now();
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       SetLastError(SocketErrorValue(errno));
       return false;
     }
-    data.remove_prefix(static_cast<std::size_t>(sent));
+    int wait_ms = -1;
+    if (send_timeout_ms_ > 0) {
+      auto stalled = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_progress).count();
+      if (stalled >= send_timeout_ms_) {
+        SetLastError(kErrorTimedOut);
+        return false;
+      }
+      wait_ms = static_cast<int>(send_timeout_ms_ - stalled);
+    }
+    pollfd entry{fd_, POLLOUT, 0};
+    if (::poll(&entry, 1, wait_ms) < 0 && errno != EINTR) {
+      SetLastError(SocketErrorValue(errno));
+      return false;
+    }
   }
   return true;
 }

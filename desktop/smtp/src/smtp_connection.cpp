@@ -50,7 +50,7 @@ bool CSMTPConnection::OpenSocket(const std::string& host, unsigned short port) {
   // only one of them, so each is tried in the order given.
   bool connected = false;
   for (addrinfo* entry = found; entry != nullptr && !connected; entry = entry->ai_next) {
-    socket_.SetSendTimeout(timeout_ms_);
+    socket_.SetSendTimeout(send_stall_ms_);
     connected = socket_.Create(entry->ai_family) && socket_.Connect(entry->ai_addr, entry->ai_addrlen);
     if (!connected) socket_.Close();
   }

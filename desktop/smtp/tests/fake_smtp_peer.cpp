@@ -63,6 +63,10 @@ void PeerSession::Skip(std::size_t count) {
   buffer_.erase(0, std::min(count, buffer_.size()));
 }
 
+void PeerSession::LimitReceiveBuffer(int bytes) {
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 void PeerSession::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

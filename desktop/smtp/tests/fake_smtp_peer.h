@@ -21,6 +21,8 @@ class PeerSession {
   // Reads and drops up to `count` bytes.
   void Skip(std::size_t count);
   void Close();
+  // Keeps the kernel from taking in more than about `bytes` unread bytes.
+  void LimitReceiveBuffer(int bytes);
   // Everything the client sent so far.
   const std::string& Transcript() const { return transcript_; }
 

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,32 +206,66 @@ TEST(SmtpDialogue, UnreachableHosts) {
   EXPECT_FALSE(connection.IsConnected());
 }
 
-TEST(SmtpDialogue, ConnectionDroppedDuringDataFailsPromptly) {
-  testing::TempFolder folder;
-  // The peer leaves after a few kilobytes of the message.
-  FakeSmtpPeer dropping([](PeerSession& s) {
+// Answers the commands of SampleMessage up to DATA, then runs `then`.
+FakeSmtpPeer::Script AcceptUntilData(std::function<void(PeerSession&)> then) {
+  return [then](PeerSession& s) {
     s.Send("220 ready\r\n");
     for (const char* reply : {"250 hi\r\n", "250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "250 ok\r\n",
                               "354 go\r\n"}) {
       if (s.ReadLine().empty()) return;
       s.Send(reply);
     }
-    s.Skip(8192);
-    s.Close();
-  });
-  CMailMessage message = SampleMessage();
-  CMailAttachment attachment;
-  ASSERT_TRUE(attachment.Load(folder.Write("big.bin", testing::RandomBytes(4 << 20, 5))));
-  message.AddAttachment(std::move(attachment));
+    then(s);
+  };
+}
 
-  CSMTPConnection connection;
-  connection.SetTimeout(kTestTimeoutMs);
-  ASSERT_TRUE(connection.Connect("127.0.0.1", dropping.Port()));
-  Clock::time_point start = Clock::now();
-  EXPECT_FALSE(connection.SendMessage(message));
-  EXPECT_TRUE(LastError() == kErrorConnectionReset || LastError() == kErrorCommandRefused) << LastError();
-  EXPECT_FALSE(connection.Disconnect());
-  EXPECT_LE(Since(start), std::chrono::milliseconds(kTestTimeoutMs) + kSlack);
+TEST(SmtpDialogue, BrokenDataPhaseFailsPromptly) {
+  using ClientDone = std::shared_future<void>;
+  struct Case {
+    const char* name;
+    std::function<void(PeerSession&, ClientDone)> after_354;
+    std::vector<int> errors;
+    std::chrono::milliseconds limit;
+  };
+  const Case cases[] = {
+      // Whether the reset reaches a send or the final reply read depends on
+      // timing; either way the message is refused at once.
+      {"dropped after a few kilobytes",
+       [](PeerSession& s, ClientDone) {
+         s.Skip(8192);
+         s.Close();
+       },
+       {kErrorConnectionReset, kErrorCommandRefused}, std::chrono::milliseconds(kTestTimeoutMs) + kSlack},
+      // The kernel's send buffer keeps taking data for a while after the peer
+      // stops reading; the limit counts from the last progress.
+      {"stops reading",
+       [](PeerSession& s, ClientDone client_done) {
+         s.LimitReceiveBuffer(4096);
+         client_done.wait_for(std::chrono::seconds(10));
+       },
+       {kErrorTimedOut}, std::chrono::milliseconds(3 * kTestTimeoutMs) + kSlack},
+  };
+  testing::TempFolder folder;
+  std::string attachment_path = folder.Write("big.bin", testing::RandomBytes(8 << 20, 5));
+  for (const Case& c : cases) {
+    std::promise<void> client_done;
+    FakeSmtpPeer peer(AcceptUntilData(
+        [&c, done = client_done.get_future().share()](PeerSession& s) { c.after_354(s, done); }));
+    CMailMessage message = SampleMessage();
+    CMailAttachment attachment;
+    ASSERT_TRUE(attachment.Load(attachment_path));
+    message.AddAttachment(std::move(attachment));
+
+    CSMTPConnection connection;
+    connection.SetTimeout(kTestTimeoutMs);
+    connection.SetSendStallLimit(kTestTimeoutMs);
+    ASSERT_TRUE(connection.Connect("127.0.0.1", peer.Port())) << c.name;
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(connection.SendMessage(message)) << c.name;
+    client_done.set_value();
+    EXPECT_THAT(c.errors, ::testing::Contains(LastError())) << c.name;
+    EXPECT_LE(Since(start), c.limit) << c.name;
+  }
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class CMailSocket {
 
   bool Create(int family = AF_INET);
   bool Connect(const sockaddr* address, socklen_t length);
-  // Sends every byte; gives up when no byte could be sent for the send
-  // time-out (a peer that stopped reading must not hang the caller).
+  // Sends every byte; gives up (error 10060) when no byte could be sent for
+  // the send time-out, so a peer that stopped reading cannot hang the caller.
   bool Send(std::string_view data);
   void SetSendTimeout(int milliseconds);
   // Bytes received, 0 when the peer closed, -1 on error.

@@ -13,6 +13,12 @@ namespace selvane::smtp {
 class CSMTPConnection {
  public:
   static constexpr int kDefaultTimeoutMs = 2000;
+  // Sending a large message may pause while the network catches up, so a
+  // send gives up only after a much longer stall than a reply read.
+  static constexpr int kDefaultSendStallMs = 30000;
+  // The relay when the user has set none: the local mail transfer agent.
+  static constexpr char kDefaultRelayHost[] = "localhost";
+  static constexpr unsigned short kDefaultRelayPort = 25;
 
   CSMTPConnection() = default;
   ~CSMTPConnection();
@@ -31,9 +37,12 @@ class CSMTPConnection {
   // The text of the last reply that failed.
   const std::string& GetLastCommandResponse() const { return last_reply_; }
   int GetLastCommandResponseCode() const { return last_code_; }
-  // Longest wait for reply data, and for send progress, in milliseconds.
+  // Longest wait for reply data, in milliseconds.
   void SetTimeout(int milliseconds) { timeout_ms_ = milliseconds; }
   int GetTimeout() const { return timeout_ms_; }
+  // Longest time a send may make no progress, in milliseconds; takes effect
+  // at the next Connect.
+  void SetSendStallLimit(int milliseconds) { send_stall_ms_ = milliseconds; }
 
  private:
   bool OpenSocket(const std::string& host, unsigned short port);
@@ -45,6 +54,7 @@ class CSMTPConnection {
   std::string last_reply_;
   int last_code_ = 0;
   int timeout_ms_ = kDefaultTimeoutMs;
+  int send_stall_ms_ = kDefaultSendStallMs;
   std::string unread_;  // bytes received after the end of the last reply
 };
 
