@@ -71,9 +71,11 @@ void bind(void* library, const char* name, Fn& slot) {
     ASSERT_NE(slot, nullptr) << name << ": " << dlerror();
 }
 
+// Kept mapped after dlclose, as host programs keep the library for their
+// lifetime: the engine's once-per-process OpenSSL objects stay reachable.
 class LoadedLibrary {
 public:
-    explicit LoadedLibrary(const fs::path& file) : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    explicit LoadedLibrary(const fs::path& file) : handle_(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
     ~LoadedLibrary() {
         if (handle_ != nullptr) dlclose(handle_);
     }

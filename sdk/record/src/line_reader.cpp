@@ -37,7 +37,7 @@ bool forEachBlockOfLines(std::istream& in, const BlockVisitor& visit) {
     return true;
 }
 
-// Drops the CR of a CR LF line end and skips empty lines.
+// Drops the CR of a CR LF line end (or of a CR that ends the input).
 std::string_view withoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
