@@ -61,7 +61,7 @@ void ScriptedUi::failWith(const std::string& message) {
         return;
     }
     std::fprintf(stderr, "selvane: unexpected user interface: %s\n", message.c_str());
-    std::fflush(stderr);
+    std::fflush(nullptr);
     // Leave at once: unwinding through the program's handlers would only show
     // more windows nobody expects.
     _exit(kUnexpectedUiExitStatus);
@@ -164,13 +164,15 @@ std::optional<std::string> ScriptedUi::browseFolder(const FolderRequest& request
 
 namespace {
 
-std::weak_ptr<ScriptedUi>& installedScript() {
-    static std::weak_ptr<ScriptedUi> installed;
-    return installed;
+// Held for the whole process (never destroyed), so that the check at exit
+// still finds it whatever order static objects go in.
+std::shared_ptr<ScriptedUi>& installedScript() {
+    static auto* installed = new std::shared_ptr<ScriptedUi>();
+    return *installed;
 }
 
 void finishInstalledScript() {
-    if (auto ui = installedScript().lock()) ui->finish();
+    if (auto& ui = installedScript()) ui->finish();
 }
 
 }  // namespace
