@@ -1,12 +1,11 @@
-#include "selvane/record/line_reader.h"
-
-#include "selvane/record/ascii_case.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "selvane/record/ascii_case.h"
+#include "selvane/record/line_reader.h"
 
 namespace selvane::record {
 namespace {

@@ -1,9 +1,11 @@
-#include "selvane/record/record_line.h"
-
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "selvane/record/line_reader.h"
+#include "selvane/record/record_line.h"
 
 namespace selvane::record {
 namespace {
@@ -75,13 +77,19 @@ TEST(FormatRecordLine, JoinsWithSingleCommasAndWritesBehindALineBreak) {
     EXPECT_EQ(toStrings(splitFields(line)), fields);
 }
 
-TEST(FormatRecordLine, LongestRecordIs276CharactersAndSplitsBack) {
-    const std::vector<std::string> fields = {std::string(40, 'F'), std::string(40, 'L'),
-                                             std::string(146, 'e') + "@x.y", std::string(12, 'a'),
-                                             std::string(30, 'H')};
-    const std::string line = formatRecordLine(fields);
+TEST(FormatRecordLine, LongestRecordIs276CharactersAndIsReadBackWhole) {
+    const std::vector<std::string> longest = {std::string(40, 'F'), std::string(40, 'L'),
+                                              std::string(146, 'e') + "@x.y", std::string(12, 'a'),
+                                              std::string(30, 'H')};
+    const std::vector<std::string> next = {"Next", "One", "n@x.y", "ff", "Home"};
+    const std::string line = formatRecordLine(longest);
     EXPECT_EQ(line.size(), 276u);
-    EXPECT_EQ(toStrings(splitFields(line)), fields);
+
+    // Written as the desktop program writes a file, then read line by line.
+    std::istringstream file(recordWriteForm(line) + recordWriteForm(formatRecordLine(next)));
+    std::vector<Tokens> records;
+    forEachLine(file, [&](std::string_view text) { records.push_back(toStrings(splitFields(text))); });
+    EXPECT_EQ(records, (std::vector<Tokens>{longest, next}));
 }
 
 TEST(FormatBlankConvertedLine, FirstFourTokensEachTakeAComma) {
