@@ -13,8 +13,8 @@
 #include "c_allocation.h"
 #include "guarded_call.h"
 #include "lenient_reader.h"
-#include "selvane/record/ascii_case.h"
 #include "library_location.h"
+#include "selvane/record/ascii_case.h"
 
 namespace selvane::sdk {
 namespace {
