@@ -18,12 +18,15 @@ function(selvane_exec_value path out)
   set(${out} "${quoted}" PARENT_SCOPE)
 endfunction()
 
-file(MAKE_DIRECTORY "${SELVANE_STAGING_DIR}")
+# One staging folder per destination, so installs to different places can run at once.
+string(MD5 destination_key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(staging "${SELVANE_STAGING_DIR}/${destination_key}")
+file(MAKE_DIRECTORY "${staging}")
 foreach(program selvane tobrin)
   selvane_exec_value("${suite_dir}/${program}" EXEC)
   configure_file("${SELVANE_PACKAGING_DIR}/${program}.desktop.in"
-                 "${SELVANE_STAGING_DIR}/${program}.desktop" @ONLY)
-  file(INSTALL "${SELVANE_STAGING_DIR}/${program}.desktop"
+                 "${staging}/${program}.desktop" @ONLY)
+  file(INSTALL "${staging}/${program}.desktop"
        DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
 endforeach()
 
