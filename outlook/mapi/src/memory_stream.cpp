@@ -54,6 +54,9 @@ HRESULT MemoryStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
     if (pcbRead != nullptr) {
         *pcbRead = 0;
     }
+    if (const HRESULT hr = injectedFailure("Read"); FAILED(hr)) {
+        return hr;
+    }
     if (pv == nullptr && cb != 0) {
         return STG_E_INVALIDPOINTER;
     }
@@ -73,6 +76,9 @@ HRESULT MemoryStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 {
     if (pcbWritten != nullptr) {
         *pcbWritten = 0;
+    }
+    if (const HRESULT hr = injectedFailure("Write"); FAILED(hr)) {
+        return hr;
     }
     if (pv == nullptr && cb != 0) {
         return STG_E_INVALIDPOINTER;
@@ -101,6 +107,9 @@ HRESULT MemoryStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 
 HRESULT MemoryStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition)
 {
+    if (const HRESULT hr = injectedFailure("Seek"); FAILED(hr)) {
+        return hr;
+    }
     LONGLONG base = 0;
     switch (dwOrigin) {
     case STREAM_SEEK_SET: base = 0; break;
@@ -121,6 +130,9 @@ HRESULT MemoryStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGE
 
 HRESULT MemoryStream::SetSize(ULARGE_INTEGER libNewSize)
 {
+    if (const HRESULT hr = injectedFailure("SetSize"); FAILED(hr)) {
+        return hr;
+    }
     if (libNewSize.QuadPart > kMaxStreamSize) {
         return STG_E_MEDIUMFULL;
     }
@@ -140,6 +152,9 @@ HRESULT MemoryStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* p
     }
     if (pcbWritten != nullptr) {
         pcbWritten->QuadPart = 0;
+    }
+    if (const HRESULT hr = injectedFailure("CopyTo"); FAILED(hr)) {
+        return hr;
     }
     if (pstm == nullptr) {
         return STG_E_INVALIDPOINTER;
@@ -164,6 +179,9 @@ HRESULT MemoryStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* p
 
 HRESULT MemoryStream::Commit(DWORD)
 {
+    if (const HRESULT hr = injectedFailure("Commit"); FAILED(hr)) {
+        return hr;
+    }
     if (sink_) {
         const HRESULT hr = sink_(data_);
         if (FAILED(hr)) {
@@ -176,6 +194,9 @@ HRESULT MemoryStream::Commit(DWORD)
 
 HRESULT MemoryStream::Revert()
 {
+    if (const HRESULT hr = injectedFailure("Revert"); FAILED(hr)) {
+        return hr;
+    }
     data_ = committed_;
     position_ = std::min(position_, data_.size());
     return S_OK;
@@ -183,6 +204,9 @@ HRESULT MemoryStream::Revert()
 
 HRESULT MemoryStream::Stat(STATSTG* pstatstg, DWORD grfStatFlag)
 {
+    if (const HRESULT hr = injectedFailure("Stat"); FAILED(hr)) {
+        return hr;
+    }
     if (pstatstg == nullptr) {
         return STG_E_INVALIDPOINTER;
     }
@@ -199,6 +223,11 @@ HRESULT MemoryStream::Stat(STATSTG* pstatstg, DWORD grfStatFlag)
         pstatstg->pwcsName = name;
     }
     return S_OK;
+}
+
+HRESULT MemoryStream::injectedFailure(std::string_view method) const
+{
+    return failureHook_ ? failureHook_(method) : S_OK;
 }
 
 HRESULT readWholeStream(IStream* stream, std::vector<BYTE>& out)

@@ -1,5 +1,5 @@
-// Small property-bag objects for the tests of this library: a message whose
-// properties live in a map, and a table over fixed rows of long values.
+// A small property-bag message for the tests of this library: its
+// properties live in maps.
 #pragma once
 
 #include <atomic>
@@ -113,82 +113,6 @@ public:
     HRESULT ModifyRecipients(ULONG, LPADRLIST) override { return MAPI_E_NO_SUPPORT; }
     HRESULT SubmitMessage(ULONG) override { return MAPI_E_NO_SUPPORT; }
     HRESULT SetReadFlag(ULONG) override { return MAPI_E_NO_SUPPORT; }
-};
-
-// Rows of PT_LONG values; the column set picks which of them a row shows.
-class FakeTable final : public RefCounted<IMAPITable> {
-public:
-    std::vector<std::map<ULONG, LONG>> rows;
-    std::vector<ULONG> columns;
-    std::size_t cursor = 0;
-    HRESULT failQueryRowsAt = S_OK;  // returned once the cursor passes 50
-
-    HRESULT QueryInterface(REFIID riid, void** out) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IMAPITable) {
-            *out = static_cast<IMAPITable*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT SetColumns(LPSPropTagArray tags, ULONG) override
-    {
-        columns.assign(tags->aulPropTag, tags->aulPropTag + tags->cValues);
-        return S_OK;
-    }
-    HRESULT QueryColumns(ULONG, LPSPropTagArray*) override { return MAPI_E_NO_SUPPORT; }
-    HRESULT GetRowCount(ULONG, ULONG* count) override
-    {
-        *count = static_cast<ULONG>(rows.size());
-        return S_OK;
-    }
-    HRESULT SeekRow(BOOKMARK origin, LONG count, LONG* sought) override
-    {
-        if (origin != BOOKMARK_BEGINNING) {
-            return MAPI_E_NO_SUPPORT;
-        }
-        cursor = static_cast<std::size_t>(count);
-        if (sought != nullptr) {
-            *sought = count;
-        }
-        return S_OK;
-    }
-    HRESULT QueryRows(LONG count, ULONG, LPSRowSet* out) override
-    {
-        *out = nullptr;
-        if (FAILED(failQueryRowsAt) && cursor >= 50) {
-            return failQueryRowsAt;
-        }
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), rows.size() - cursor);
-        LPSRowSet set = nullptr;
-        HRESULT hr = MAPIAllocateBuffer(static_cast<ULONG>(CbNewSRowSet(n)), reinterpret_cast<void**>(&set));
-        if (FAILED(hr)) {
-            return hr;
-        }
-        set->cRows = 0;
-        for (std::size_t i = 0; i < n; ++i, ++cursor) {
-            SRow& row = set->aRow[i];
-            row = SRow{0, static_cast<ULONG>(columns.size()), nullptr};
-            hr = MAPIAllocateBuffer(static_cast<ULONG>(sizeof(SPropValue) * columns.size()),
-                                    reinterpret_cast<void**>(&row.lpProps));
-            if (FAILED(hr)) {
-                FreeProws(set);
-                return hr;
-            }
-            ++set->cRows;
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                auto found = rows[cursor].find(columns[c]);
-                row.lpProps[c].ulPropTag = found == rows[cursor].end()
-                                               ? CHANGE_PROP_TYPE(columns[c], PT_ERROR)
-                                               : columns[c];
-                row.lpProps[c].Value.l = found == rows[cursor].end() ? MAPI_E_NOT_FOUND : found->second;
-            }
-        }
-        *out = set;
-        return S_OK;
-    }
 };
 
 }  // namespace selvane::mapi::testing

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "selvane/mapi/stream.h"
@@ -15,6 +16,11 @@ namespace selvane::mapi {
 class MemoryStream final : public IStream {
 public:
     using CommitSink = std::function<HRESULT(const std::vector<BYTE>&)>;
+    // Asked before each stream method runs, with the method's name ("Read",
+    // "Write", "Seek", "SetSize", "CopyTo", "Commit", "Revert", "Stat"); a
+    // failure code makes that call fail without effect. For tests that need
+    // a failing store.
+    using FailureHook = std::function<HRESULT(std::string_view method)>;
 
     // A new stream with reference count 1.
     static MemoryStream* create(std::vector<BYTE> contents = {}, CommitSink sink = {},
@@ -34,18 +40,22 @@ public:
     HRESULT Revert() override;
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
 
+    void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
+
     const std::vector<BYTE>& contents() const { return data_; }
     std::size_t position() const { return position_; }
 
 private:
     MemoryStream(std::vector<BYTE> contents, CommitSink sink, std::string name);
     ~MemoryStream() = default;
+    HRESULT injectedFailure(std::string_view method) const;
 
     std::atomic<ULONG> refs_{1};
     std::vector<BYTE> data_;
     std::vector<BYTE> committed_;
     std::size_t position_ = 0;
     CommitSink sink_;
+    FailureHook failureHook_;
     std::string name_;
 };
 
