@@ -13,6 +13,7 @@ inline constexpr IID IID_IExchExtSessionEvents = OleGuid(0x00020D14);
 inline constexpr IID IID_IExchExtMessageEvents = OleGuid(0x00020D15);
 inline constexpr IID IID_IExchExtPropertySheets = OleGuid(0x00020D17);
 inline constexpr IID IID_IExchExtModeless = OleGuid(0x00020D19);
+// Handed out by RegisterModeless only, never asked for by identifier.
 inline constexpr IID IID_IExchExtModelessCallback = OleGuid(0x00020D1A);
 
 // Contexts: the kind of window (or the session) an extension object serves.
@@ -97,7 +98,7 @@ struct IExchExtModelessCallback;
 // ---- What the host hands the extension -------------------------------------------
 
 struct IExchExtCallback : IUnknown {
-    // The host's version, EECBGV_... of the request.
+    // The host's version number; what the flags select is the host's to define.
     virtual HRESULT GetVersion(ULONG* lpulVersion, ULONG ulFlags) = 0;
     // The window of this context; S_FALSE or a null window when it has none.
     virtual HRESULT GetWindow(HWND* lphwnd) = 0;
