@@ -213,20 +213,23 @@ std::vector<std::uint8_t> compress(std::span<const std::uint8_t> raw)
     // dictionary slot i % 4096 once written, and stays readable while it is
     // among the last 4095 bytes written.
     const std::size_t prefix = kDictionaryPrefix.size();
+    if (raw.size() > 0xFFFFFFF0u - prefix) {
+        throw std::length_error("RTF larger than its 32-bit header can describe");
+    }
     std::vector<std::uint8_t> text(kDictionaryPrefix.begin(), kDictionaryPrefix.end());
     text.insert(text.end(), raw.begin(), raw.end());
 
     // Chains of earlier positions by a small hash of their first two bytes;
     // every candidate is verified byte by byte, so collisions only cost time.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> head(1u << 14, kNone);
-    std::vector<std::size_t> previous(text.size(), kNone);
+    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> head(1u << 14, kNone);
+    std::vector<std::uint32_t> previous(text.size(), kNone);
     auto keyAt = [&](std::size_t i) { return ((static_cast<std::size_t>(text[i]) << 6) ^ text[i + 1]) & 0x3FFF; };
     auto insert = [&](std::size_t i) {
         if (i + 1 < text.size()) {
             const std::size_t key = keyAt(i);
             previous[i] = head[key];
-            head[key] = i;
+            head[key] = static_cast<std::uint32_t>(i);
         }
     };
     for (std::size_t i = 0; i < prefix; ++i) {

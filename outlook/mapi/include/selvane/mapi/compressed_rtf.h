@@ -40,7 +40,8 @@ struct DecodeResult {
 // than the header's raw size.
 DecodeResult decompress(std::span<const std::uint8_t> input);
 
-// Encodes with back-references into the dictionary.
+// Encodes with back-references into the dictionary. Throws
+// std::length_error for input beyond the header's 32-bit sizes.
 std::vector<std::uint8_t> compress(std::span<const std::uint8_t> raw);
 // Encodes in the uncompressed form (header and the bytes as they are).
 std::vector<std::uint8_t> storeUncompressed(std::span<const std::uint8_t> raw);
