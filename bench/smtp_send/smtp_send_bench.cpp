@@ -149,7 +149,12 @@ class LoopbackServer {
   std::size_t bytes_ = 0;
 };
 
-double SendThroughClient(LoopbackServer& server, const fs::path& attachment_path, std::string* record) {
+struct ClientTimes {
+  double load = 0;   // reading and encoding the attachment
+  double total = 0;  // from the start to the answered QUIT
+};
+
+ClientTimes SendThroughClient(LoopbackServer& server, const fs::path& attachment_path, std::string* record) {
   server.ServeSmtp(record);
   Clock::time_point start = Clock::now();
   CMailMessage message;
@@ -159,14 +164,16 @@ double SendThroughClient(LoopbackServer& server, const fs::path& attachment_path
   message.SetBody("The encrypted file is attached.\n");
   CMailAttachment attachment;
   if (!attachment.Load(attachment_path.string())) Fail("cannot load the attachment");
+  ClientTimes times;
+  times.load = std::chrono::duration<double>(Clock::now() - start).count();
   message.AddAttachment(std::move(attachment));
   CSMTPConnection connection;
   if (!connection.Connect("127.0.0.1", server.Port())) Fail("connect failed");
   if (!connection.SendMessage(message)) Fail("send failed");
   if (!connection.Disconnect()) Fail("QUIT not answered");
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  times.total = std::chrono::duration<double>(Clock::now() - start).count();
   server.Wait();
-  return seconds;
+  return times;
 }
 
 double SendPlain(LoopbackServer& server, const fs::path& message_path, std::size_t expected) {
@@ -220,15 +227,18 @@ int main() {
   std::size_t message_size = message_bytes.size();
   message_bytes = std::string();
 
-  std::vector<double> client_times, plain_times;
+  std::vector<double> client_times, load_times, plain_times;
   for (int round = 0; round < kRounds; ++round) {
-    client_times.push_back(SendThroughClient(server, attachment_path, nullptr));
+    ClientTimes times = SendThroughClient(server, attachment_path, nullptr);
+    client_times.push_back(times.total);
+    load_times.push_back(times.load);
     plain_times.push_back(SendPlain(server, message_path, message_size));
   }
   double client = Median(client_times);
+  double load = Median(load_times);
   double plain = Median(plain_times);
   std::printf("smtp_send: 50 MB attachment, message of %.1f MB\n", message_size / 1048576.0);
-  std::printf("  SMTP client (load, encode, dialogue): %.3f s\n", client);
+  std::printf("  SMTP client (load, encode, dialogue): %.3f s (of which load and encode %.3f s)\n", client, load);
   std::printf("  plain receipt of the same bytes:      %.3f s\n", plain);
   std::printf("  ratio client/plain: %.2fx (target <= 2x)\n", client / plain);
   fs::remove_all(folder);

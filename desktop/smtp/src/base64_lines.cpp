@@ -42,9 +42,8 @@ std::size_t Base64LineEncoder::EncodedSize(std::size_t input_size) {
 
 void Base64LineEncoder::EmitGroups(const unsigned char* data, std::size_t groups) {
   std::size_t line_ends = (line_length_ + 4 * groups) / kLineLength;
-  std::size_t start = out_.size();
-  out_.resize(start + 4 * groups + 2 * line_ends);
-  char* out = out_.data() + start;
+  char* out = out_ + written_;
+  written_ += 4 * groups + 2 * line_ends;
   if (line_length_ == 0 && groups >= kGroupsPerLine) {
     std::size_t lines = groups / kGroupsPerLine;
     if (detail::EncodeWholeLines(data, lines, out)) {
@@ -88,23 +87,24 @@ void Base64LineEncoder::Finish() {
   if (pending_size_ > 0) {
     unsigned char group[3] = {};
     std::memcpy(group, pending_, pending_size_);
-    std::size_t quad_start = out_.size();
+    char* quad = out_ + written_;
     EmitGroups(group, 1);
     // The characters that stand only for the zero fill become padding.
-    out_[quad_start + 3] = '=';
-    if (pending_size_ == 1) out_[quad_start + 2] = '=';
+    quad[3] = '=';
+    if (pending_size_ == 1) quad[2] = '=';
     pending_size_ = 0;
   }
-  out_.append("\r\n", 2);
+  out_[written_++] = '\r';
+  out_[written_++] = '\n';
   line_length_ = 0;
 }
 
 std::string EncodeBase64Lines(std::string_view input) {
-  std::string out;
-  out.reserve(Base64LineEncoder::EncodedSize(input.size()));
-  Base64LineEncoder encoder(out);
+  std::string out(Base64LineEncoder::EncodedSize(input.size()), '\0');
+  Base64LineEncoder encoder(out.data());
   encoder.Append(reinterpret_cast<const unsigned char*>(input.data()), input.size());
   encoder.Finish();
+  out.resize(encoder.Written());
   return out;
 }
 

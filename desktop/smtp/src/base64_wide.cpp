@@ -4,29 +4,22 @@
 #include <tmmintrin.h>
 #endif
 
-#include <cstdint>
-#include <cstring>
-
 namespace selvane::smtp::detail {
-
-namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kLineInput = 57;
-constexpr std::size_t kLineOutput = 78;
-
-}  // namespace
 
 #if defined(__x86_64__) || defined(__i386__)
 
 namespace {
 
+constexpr std::size_t kLineInput = 57;
+constexpr std::size_t kLineOutput = 78;
+
 // 12 input bytes (of a 16-byte load) to 16 characters. Each 3-byte group is
 // spread over a 32-bit lane, its four 6-bit values moved into separate bytes
 // with two multiplies, and every value turned into its character by adding
 // an offset chosen by the value's range.
-__attribute__((target("ssse3"))) inline __m128i EncodeBlock(__m128i input) {
-  const __m128i spread = _mm_shuffle_epi8(input, _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
+// `spread_mask` picks the 12 bytes out of the 16 loaded.
+__attribute__((target("ssse3"))) inline __m128i EncodeBlock(__m128i input, __m128i spread_mask) {
+  const __m128i spread = _mm_shuffle_epi8(input, spread_mask);
   const __m128i high = _mm_mulhi_epu16(_mm_and_si128(spread, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
   const __m128i low = _mm_mullo_epi16(_mm_and_si128(spread, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
   const __m128i values = _mm_or_si128(high, low);
@@ -39,21 +32,19 @@ __attribute__((target("ssse3"))) inline __m128i EncodeBlock(__m128i input) {
 }
 
 __attribute__((target("ssse3"))) void EncodeLinesSsse3(const unsigned char* in, std::size_t lines, char* out) {
+  const __m128i head_mask = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+  // The same spread for the last 12 bytes of a 16-byte load.
+  const __m128i tail_mask = _mm_setr_epi8(5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14);
   for (; lines > 0; --lines, in += kLineInput, out += kLineOutput) {
-    // Four blocks cover 48 bytes; the last load reads bytes 36..51 of 57.
+    // Four blocks cover bytes 0..47, each load staying within the line; a
+    // fifth covers bytes 45..56 from a load of bytes 41..56, rewriting the
+    // characters of bytes 45..47 with the same values.
     for (int block = 0; block < 4; ++block) {
       __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12 * block));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * block), EncodeBlock(input));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * block), EncodeBlock(input, head_mask));
     }
-    for (int group = 0; group < 3; ++group) {
-      const unsigned char* g = in + 48 + 3 * group;
-      std::uint32_t v = (std::uint32_t{g[0]} << 16) | (std::uint32_t{g[1]} << 8) | g[2];
-      char* o = out + 64 + 4 * group;
-      o[0] = kAlphabet[v >> 18];
-      o[1] = kAlphabet[(v >> 12) & 0x3f];
-      o[2] = kAlphabet[(v >> 6) & 0x3f];
-      o[3] = kAlphabet[v & 0x3f];
-    }
+    __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kLineInput - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 60), EncodeBlock(tail, tail_mask));
     out[76] = '\r';
     out[77] = '\n';
   }

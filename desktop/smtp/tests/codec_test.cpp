@@ -19,7 +19,7 @@ std::string Repeat(const std::string& unit, int times) {
   return text;
 }
 
-TEST(Base64Lines, KnownAnswers) {
+TEST(MailBase64Lines, KnownAnswers) {
   struct Case {
     std::string input;
     std::string expected;
@@ -62,7 +62,7 @@ std::string ReferenceBase64Lines(const std::string& input) {
   return out + "\r\n";
 }
 
-TEST(Base64Lines, MatchesReferenceForAllByteValuesAndLengths) {
+TEST(MailBase64Lines, MatchesReferenceForAllByteValuesAndLengths) {
   for (std::size_t size : {1u, 2u, 3u, 56u, 57u, 58u, 113u, 114u, 115u, 571u, 4096u}) {
     std::string input = testing::RandomBytes(size, static_cast<unsigned>(size));
     EXPECT_EQ(EncodeBase64Lines(input), ReferenceBase64Lines(input)) << size;
@@ -73,22 +73,23 @@ TEST(Base64Lines, MatchesReferenceForAllByteValuesAndLengths) {
   EXPECT_EQ(EncodeBase64Lines(every_value), ReferenceBase64Lines(every_value));
 }
 
-TEST(Base64Lines, PiecewiseInputGivesTheSameText) {
+TEST(MailBase64Lines, PiecewiseInputGivesTheSameText) {
   std::string input = testing::RandomBytes(10007, 7);
   std::string whole = EncodeBase64Lines(input);
   for (std::size_t piece : {1u, 2u, 4u, 56u, 57u, 1000u}) {
-    std::string out;
-    Base64LineEncoder encoder(out);
+    std::string out(Base64LineEncoder::EncodedSize(input.size()), '\0');
+    Base64LineEncoder encoder(out.data());
     for (std::size_t at = 0; at < input.size(); at += piece) {
       std::size_t size = std::min(piece, input.size() - at);
       encoder.Append(reinterpret_cast<const unsigned char*>(input.data() + at), size);
     }
     encoder.Finish();
+    EXPECT_EQ(encoder.Written(), out.size());
     EXPECT_EQ(out, whole) << "piece size " << piece;
   }
 }
 
-TEST(QuotedPrintable, KnownAnswers) {
+TEST(MailQuotedPrintable, KnownAnswers) {
   struct Case {
     std::string input;
     bool close_with_soft_break;
@@ -118,7 +119,7 @@ TEST(QuotedPrintable, KnownAnswers) {
   }
 }
 
-TEST(QuotedPrintable, NoLineLongerThan76) {
+TEST(MailQuotedPrintable, NoLineLongerThan76) {
   std::string input = testing::RandomBytes(5000, 3);
   std::string encoded = EncodeQuotedPrintable(input, true);
   std::size_t start = 0;
@@ -131,7 +132,7 @@ TEST(QuotedPrintable, NoLineLongerThan76) {
   EXPECT_EQ(encoded.find_first_of(std::string("\0\x80\xff", 3)), std::string::npos);
 }
 
-TEST(DotStuffing, KnownAnswers) {
+TEST(SmtpDotStuffing, KnownAnswers) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {".", ".."},
@@ -143,7 +144,7 @@ TEST(DotStuffing, KnownAnswers) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(DotStuff(input), expected) << "input: " << input;
 }
 
-TEST(HeaderText, LineBreaksBecomeOneBlank) {
+TEST(MailHeaderText, LineBreaksBecomeOneBlank) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
       {"a\r\nBcc: x@y", "a Bcc: x@y"},
@@ -153,7 +154,7 @@ TEST(HeaderText, LineBreaksBecomeOneBlank) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(StripLineBreaks(input), expected);
 }
 
-TEST(HeaderText, ZoneOffsets) {
+TEST(MailHeaderText, ZoneOffsets) {
   const std::pair<int, std::string> cases[] = {
       {0, "+0000"}, {-300, "-0500"}, {330, "+0530"}, {-30, "-0030"}, {765, "+1245"},
   };
@@ -178,7 +179,7 @@ class ZoneSetting {
   bool had_ = false;
 };
 
-TEST(HeaderText, DatesInLocalTimeWithZone) {
+TEST(MailHeaderText, DatesInLocalTimeWithZone) {
   struct Case {
     const char* zone;
     std::time_t when;

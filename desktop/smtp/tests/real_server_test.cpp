@@ -40,7 +40,7 @@ struct Received {
   std::string defects;
 };
 
-class RealServerTest : public ::testing::Test {
+class SmtpRealServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = std::make_unique<testing::TempFolder>();
@@ -87,9 +87,9 @@ class RealServerTest : public ::testing::Test {
   static int received_count_;
 };
 
-std::unique_ptr<testing::TempFolder> RealServerTest::folder_;
-std::unique_ptr<testing::AiosmtpdServer> RealServerTest::server_;
-int RealServerTest::received_count_ = 0;
+std::unique_ptr<testing::TempFolder> SmtpRealServer::folder_;
+std::unique_ptr<testing::AiosmtpdServer> SmtpRealServer::server_;
+int SmtpRealServer::received_count_ = 0;
 
 const std::string kBody =
     "Dear Bob,\n"
@@ -99,7 +99,7 @@ const std::string kBody =
     std::string(200, 'x') + "\n\tindented\n"
     "last line without line end";
 
-TEST_F(RealServerTest, AttachmentsAndTextArriveIntact) {
+TEST_F(SmtpRealServer, AttachmentsAndTextArriveIntact) {
   testing::TempFolder files;
   std::string all_bytes;
   for (int round = 0; round < 4; ++round)
@@ -144,7 +144,7 @@ TEST_F(RealServerTest, AttachmentsAndTextArriveIntact) {
   EXPECT_EQ(r.defects, "");
 }
 
-TEST_F(RealServerTest, TextOnlyMessageIsOnePlainPart) {
+TEST_F(SmtpRealServer, TextOnlyMessageIsOnePlainPart) {
   CMailMessage message;
   message.SetFrom(CMailAddress("", "ann@x.org"));
   message.AddRecipients("bob@y.org", RecipientKind::kTo);

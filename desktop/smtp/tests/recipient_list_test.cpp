@@ -19,7 +19,7 @@ Pairs AsPairs(const std::vector<CMailAddress>& addresses) {
   return pairs;
 }
 
-TEST(RecipientList, ParsesAddressTexts) {
+TEST(MailRecipientList, ParsesAddressTexts) {
   struct Case {
     std::string text;
     bool ok;
@@ -52,7 +52,7 @@ TEST(RecipientList, ParsesAddressTexts) {
   }
 }
 
-TEST(RecipientList, MessageKeepsKindsApart) {
+TEST(MailRecipientList, MessageKeepsKindsApart) {
   CMailMessage message;
   EXPECT_TRUE(message.AddRecipients("To One <to1@x>; to2@x", RecipientKind::kTo));
   EXPECT_TRUE(message.AddRecipients("cc@x", RecipientKind::kCc));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace selvane::smtp {
 
@@ -15,20 +17,22 @@ class CMailAttachment {
   CMailAttachment(CMailAttachment&&) noexcept = default;
   CMailAttachment& operator=(CMailAttachment&&) noexcept = default;
 
-  // Reads the file in pieces and encodes it; file name and title become the
-  // file's base name. Returns false (leaving the attachment empty) when the
-  // file cannot be read.
+  // Reads the file in pieces and encodes each piece straight into the
+  // attachment's text (the file as long as it was when opened); file name and
+  // title become the file's base name. Returns false (leaving the attachment
+  // empty) when the file cannot be read.
   bool Load(const std::string& path);
 
   const std::string& FileName() const { return file_name_; }
   const std::string& Title() const { return title_; }
-  const std::string& EncodedData() const { return encoded_; }
-  std::size_t EncodedLength() const { return encoded_.size(); }
+  std::string_view EncodedData() const { return {encoded_.get(), encoded_length_}; }
+  std::size_t EncodedLength() const { return encoded_length_; }
 
  private:
   std::string file_name_;
   std::string title_;
-  std::string encoded_;
+  std::unique_ptr<char[]> encoded_;
+  std::size_t encoded_length_ = 0;
 };
 
 }  // namespace selvane::smtp
