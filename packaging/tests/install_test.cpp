@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -12,27 +11,6 @@
 
 namespace selvane::testing {
 namespace {
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-Output RunShell(const std::string& command) {
-    Output out;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out.text += buffer;
-    out.status = ::pclose(pipe);
-    return out;
-}
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -51,19 +29,19 @@ protected:
     std::string environment() const {
         return "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION"
                " -u GNOME_DESKTOP_SESSION_ID -u XDG_DATA_DIRS -u XDG_CONFIG_DIRS HOME=" +
-               Quote(home) + " XDG_DATA_HOME=" + Quote(home + "/.local/share") +
-               " XDG_CONFIG_HOME=" + Quote(home + "/.config") + " ";
+               ShellQuote(home) + " XDG_DATA_HOME=" + ShellQuote(home + "/.local/share") +
+               " XDG_CONFIG_HOME=" + ShellQuote(home + "/.config") + " ";
     }
 
-    Output install(const std::string& extraEnvironment, const std::string& installPrefix) const {
-        return RunShell(environment() + extraEnvironment + " " + Quote(SELVANE_CMAKE_COMMAND) +
-                   " --install " + Quote(SELVANE_BINARY_DIR) + " --prefix " + Quote(installPrefix));
+    CommandOutput install(const std::string& extraEnvironment, const std::string& installPrefix) const {
+        return RunCommand(environment() + extraEnvironment + " " + ShellQuote(SELVANE_CMAKE_COMMAND) +
+                   " --install " + ShellQuote(SELVANE_BINARY_DIR) + " --prefix " + ShellQuote(installPrefix));
     }
 };
 
 TEST_F(InstallTest, PerUserInstallRegistersTheFileTypesAndHandlers) {
-    const Output installed = install("", prefix);
-    ASSERT_EQ(installed.status, 0) << installed.text;
+    const CommandOutput installed = install("", prefix);
+    ASSERT_EQ(installed.exitCode, 0) << installed.text;
 
     const std::string suite = prefix + "/lib/selvane";
     EXPECT_TRUE(Exists(suite + "/tobrin")) << installed.text;
@@ -74,8 +52,8 @@ TEST_F(InstallTest, PerUserInstallRegistersTheFileTypesAndHandlers) {
         const std::string entry = prefix + "/share/applications/" + program + ".desktop";
         const std::string text = ReadFile(entry);
         EXPECT_THAT(text, ::testing::HasSubstr("Exec=\"" + suite + "/" + program + "\" %"));
-        const Output valid = RunShell("desktop-file-validate " + Quote(entry));
-        EXPECT_EQ(valid.status, 0) << valid.text;
+        const CommandOutput valid = RunCommand("desktop-file-validate " + ShellQuote(entry));
+        EXPECT_EQ(valid.exitCode, 0) << valid.text;
         EXPECT_TRUE(Exists(prefix + "/share/icons/hicolor/scalable/apps/" + program + ".svg"));
     }
 
@@ -91,8 +69,8 @@ TEST_F(InstallTest, PerUserInstallRegistersTheFileTypesAndHandlers) {
         {"application/x-selvane-address-book", "selvane.desktop"},
     };
     for (const auto& [type, desktopFile] : handlers) {
-        const Output query = RunShell(environment() + "xdg-mime query default " + type);
-        EXPECT_EQ(query.status, 0) << query.text;
+        const CommandOutput query = RunCommand(environment() + "xdg-mime query default " + type);
+        EXPECT_EQ(query.exitCode, 0) << query.text;
         EXPECT_EQ(Trimmed(query.text), desktopFile) << type;
     }
 }
@@ -101,15 +79,15 @@ TEST_F(InstallTest, StagedInstallLeavesRegistrationToThePackage) {
     const std::string stage = temp / "stage";
     // A blank in the prefix: the entries' Exec lines must quote it.
     const std::string root = stage + "/opt/Selvane Suite";
-    const Output installed = install("DESTDIR=" + Quote(stage), "/opt/Selvane Suite");
-    ASSERT_EQ(installed.status, 0) << installed.text;
+    const CommandOutput installed = install("DESTDIR=" + ShellQuote(stage), "/opt/Selvane Suite");
+    ASSERT_EQ(installed.exitCode, 0) << installed.text;
 
     EXPECT_TRUE(Exists(root + "/share/mime/packages/selvane.xml"));
     const std::string entry = root + "/share/applications/tobrin.desktop";
     EXPECT_THAT(ReadFile(entry),
                 ::testing::HasSubstr("Exec=\"/opt/Selvane Suite/lib/selvane/tobrin\" %F"));
-    const Output valid = RunShell("desktop-file-validate " + Quote(entry));
-    EXPECT_EQ(valid.status, 0) << valid.text;
+    const CommandOutput valid = RunCommand("desktop-file-validate " + ShellQuote(entry));
+    EXPECT_EQ(valid.exitCode, 0) << valid.text;
     EXPECT_FALSE(Exists(home + "/.config/mimeapps.list"));
     EXPECT_FALSE(Exists(root + "/share/mime/globs2"));
 }

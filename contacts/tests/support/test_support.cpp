@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <filesystem>
@@ -82,6 +85,23 @@ std::vector<std::string> RecordingOpener::targets() const {
         if (line.starts_with("open ")) opened.push_back(line.substr(5));
     }
     return opened;
+}
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+CommandOutput RunCommand(const std::string& commandLine) {
+    CommandOutput out;
+    FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out.text += buffer;
+    const int status = ::pclose(pipe);
+    if (status != -1 && WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
+    return out;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -58,6 +58,16 @@ private:
     std::string logPath_;
 };
 
+// A text as one single-quoted word of a POSIX shell command line.
+std::string ShellQuote(const std::string& text);
+
+struct CommandOutput {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string text;   // standard output and error together
+};
+// Runs a shell command line (test set-up only) and collects what it printed.
+CommandOutput RunCommand(const std::string& commandLine);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool Exists(const std::string& path);
