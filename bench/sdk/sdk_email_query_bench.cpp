@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kLines = 100000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 const char* const kKey = "Person999999@Example.ORG";
 
 void writeBook(const std::filesystem::path& path) {

@@ -100,7 +100,7 @@ TEST(ForEachLineContaining, MatchesAFilteredFullRead) {
     };
     const std::vector<std::string> needles = {"ann@example.org", "ANN@example.ORG", "abcabd", "abd",
                                               "user19999@mail.example", "user1@", "needle", "Home\r",
-                                              "org\nBob", "", "zzz"};
+                                              "org\nBob", "9999", "e.O", "", "zzz"};
     for (const auto& text : texts) {
         const auto all = readAll(text);
         for (const auto& needle : needles) {

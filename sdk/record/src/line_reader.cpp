@@ -1,6 +1,8 @@
 #include "selvane/record/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "caseless_finder.h"
@@ -12,28 +14,56 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 using BlockVisitor = std::function<bool(std::string_view)>;
 
+// Bytes read but not yet handed over, in one buffer that is reused (and grown
+// only for a line longer than what it holds) without being cleared first.
+class ReadWindow {
+public:
+    // Room for `count` more bytes after the kept ones.
+    char* reserveTail(std::size_t count) {
+        if (capacity_ - used_ < count) {
+            const std::size_t grown = std::max(capacity_ * 2, used_ + count);
+            auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+            if (used_ != 0) std::memcpy(bigger.get(), bytes_.get(), used_);
+            bytes_ = std::move(bigger);
+            capacity_ = grown;
+        }
+        return bytes_.get() + used_;
+    }
+    void commit(std::size_t count) { used_ += count; }
+    // Drops the first `count` bytes, keeping the rest at the front.
+    void consume(std::size_t count) {
+        std::memmove(bytes_.get(), bytes_.get() + count, used_ - count);
+        used_ -= count;
+    }
+    std::string_view view() const { return {bytes_.get(), used_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+};
+
 // Reads the input in chunks and hands over blocks of whole lines: every block
 // but the last ends with a line feed; the last holds whatever follows the
 // final line feed. A line longer than a chunk makes the block grow until the
 // line is complete. Returns false when the stream failed while reading.
 bool forEachBlockOfLines(std::istream& in, const BlockVisitor& visit) {
-    std::string window;
+    ReadWindow window;
     while (in) {
-        const std::size_t kept = window.size();
-        window.resize(kept + kChunkSize);
-        in.read(window.data() + kept, static_cast<std::streamsize>(kChunkSize));
+        char* tail = window.reserveTail(kChunkSize);
+        in.read(tail, static_cast<std::streamsize>(kChunkSize));
         const auto got = static_cast<std::size_t>(in.gcount());
-        window.resize(kept + got);
         if (got == 0) break;
+        window.commit(got);
         // Only the new bytes can hold the block's last line feed.
-        const auto* lastBreak = static_cast<const char*>(memrchr(window.data() + kept, '\n', got));
+        const auto* lastBreak = static_cast<const char*>(memrchr(tail, '\n', got));
         if (lastBreak == nullptr) continue;
-        const auto blockSize = static_cast<std::size_t>(lastBreak - window.data()) + 1;
-        if (!visit(std::string_view(window.data(), blockSize))) return true;
-        window.erase(0, blockSize);
+        const auto blockSize = static_cast<std::size_t>(lastBreak - window.view().data()) + 1;
+        if (!visit(window.view().substr(0, blockSize))) return true;
+        window.consume(blockSize);
     }
     if (in.bad()) return false;
-    if (!window.empty()) visit(window);
+    if (!window.view().empty()) visit(window.view());
     return true;
 }
 
