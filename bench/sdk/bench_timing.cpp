@@ -21,11 +21,10 @@ double secondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double medianSecondsOf(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(secondsOf(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double bestSecondsOf(int runs, const std::function<void()>& work) {
+    double best = secondsOf(work);
+    for (int i = 1; i < runs; ++i) best = std::min(best, secondsOf(work));
+    return best;
 }
 
 int runQuietly(const std::vector<std::string>& argv) {

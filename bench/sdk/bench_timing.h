@@ -11,8 +11,9 @@ namespace selvane::bench {
 // Wall-clock seconds of one call.
 double secondsOf(const std::function<void()>& work);
 
-// The median of `runs` timings of `work`.
-double medianSecondsOf(int runs, const std::function<void()>& work);
+// The fastest of `runs` timings of `work`: on a shared machine the other
+// timings mostly measure the neighbours, for both sides of a ratio alike.
+double bestSecondsOf(int runs, const std::function<void()>& work);
 
 // Runs a program (no shell) with its output sent to /dev/null; returns its exit status.
 int runQuietly(const std::vector<std::string>& argv);

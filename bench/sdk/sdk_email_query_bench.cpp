@@ -53,8 +53,8 @@ int main() {
         std::fprintf(stderr, "expected ten matching records\n");
         return 1;
     }
-    const double ours = medianSecondsOf(kRuns, [&] { queryOnce(book); });
-    const double grep = medianSecondsOf(kRuns, [&] {
+    const double ours = bestSecondsOf(kRuns, [&] { queryOnce(book); });
+    const double grep = bestSecondsOf(kRuns, [&] {
         if (runQuietly({"grep", "-ic", kKey, book}) != 0) std::exit(1);
     });
     printRatio("GetContactInfosFromEmail, " + std::to_string(kLines) + " lines", ours, "grep -ic", grep, 2.0);
