@@ -26,28 +26,29 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
-std::vector<CMailAddress>& CMailMessage::RecipientsOf(RecipientKind kind) {
+template <typename Message>
+auto& CMailMessage::RecipientsOf(Message& message, RecipientKind kind) {
   switch (kind) {
     case RecipientKind::kCc:
-      return cc_;
+      return message.cc_;
     case RecipientKind::kBcc:
-      return bcc_;
+      return message.bcc_;
     case RecipientKind::kTo:
       break;
   }
-  return to_;
+  return message.to_;
 }
 
 const std::vector<CMailAddress>& CMailMessage::Recipients(RecipientKind kind) const {
-  return const_cast<CMailMessage*>(this)->RecipientsOf(kind);
+  return RecipientsOf(*this, kind);
 }
 
 bool CMailMessage::AddRecipients(std::string_view text, RecipientKind kind) {
-  return ParseRecipientList(text, RecipientsOf(kind));
+  return ParseRecipientList(text, RecipientsOf(*this, kind));
 }
 
 void CMailMessage::AddRecipient(CMailAddress address, RecipientKind kind) {
-  RecipientsOf(kind).push_back(std::move(address));
+  RecipientsOf(*this, kind).push_back(std::move(address));
 }
 
 std::size_t CMailMessage::AddAttachment(CMailAttachment attachment) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "selvane/smtp/error_values.h"
 #include "selvane/smtp/header_text.h"
@@ -17,8 +16,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Readiness is checked in steps of at most this long, as the dialogue has
-// always done; data that arrives ends the wait at once.
+// A reply read looks at the time-out at least this often; data that arrives
+// ends the wait at once.
 constexpr int kPollStepMs = 250;
 
 std::string LocalHostName() {

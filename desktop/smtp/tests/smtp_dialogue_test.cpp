@@ -155,6 +155,21 @@ TEST(SmtpDialogue, RefusedRecipientStopsBeforeData) {
                                       "QUIT"}));
 }
 
+TEST(SmtpDialogue, LineBreaksInAddressesCannotAddCommands) {
+  FakeSmtpPeer peer([](PeerSession& s) { ServeDialogue(s, {{"MAIL", "250 ok\r\n"}, {"RCPT", "550 no\r\n"}}); });
+  CMailMessage message;
+  message.SetFrom(CMailAddress("", "ann@x.org>\r\nRCPT TO:<evil@z.org"));
+  message.AddRecipient(CMailAddress("", "bob@y.org>\r\nDATA"), RecipientKind::kTo);
+  CSMTPConnection connection;
+  connection.SetTimeout(kTestTimeoutMs);
+  ASSERT_TRUE(connection.Connect("127.0.0.1", peer.Port()));
+  EXPECT_FALSE(connection.SendMessage(message));
+  connection.Disconnect();
+  EXPECT_EQ(CommandLines(peer.Transcript()),
+            (std::vector<std::string>{"HELO " + LocalHostName(), "MAIL FROM:<ann@x.org> RCPT TO:<evil@z.org>",
+                                      "RCPT TO:<bob@y.org> DATA>", "QUIT"}));
+}
+
 struct ConnectFailure {
   const char* name;
   FakeSmtpPeer::Script script;

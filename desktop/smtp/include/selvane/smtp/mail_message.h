@@ -55,7 +55,9 @@ class CMailMessage {
   static constexpr char kClosingBoundary[] = "\r\n--#BOUNDARY#--";
 
  private:
-  std::vector<CMailAddress>& RecipientsOf(RecipientKind kind);
+  // The array of one kind, const or not as `message` is.
+  template <typename Message>
+  static auto& RecipientsOf(Message& message, RecipientKind kind);
 
   CMailAddress from_;
   CMailAddress reply_to_;
