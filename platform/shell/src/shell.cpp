@@ -66,7 +66,10 @@ long OpenWithDefaultHandler(const std::string& target) {
 
 std::optional<pid_t> StartDefaultApplication(const std::string& file, int* error) {
   ReapFinishedProcesses();
-  return StartProcess(OpenerCommand(file), error);
+  // In its generic mode xdg-open runs the application from the file's desktop
+  // entry in the foreground, so the process we wait on lasts as long as the
+  // viewer; a desktop's own launcher would return at once.
+  return StartProcessWithEnvironment(OpenerCommand(file), {{"XDG_CURRENT_DESKTOP", "X-Generic"}}, error);
 }
 
 }  // namespace selvane::platform::shell

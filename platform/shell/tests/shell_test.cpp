@@ -75,6 +75,8 @@ TEST_F(PlatformShell, AnOpenerStillRunningHasStartedTheHandler) {
 
 TEST_F(PlatformShell, StartsTheApplicationAndWaitsForItToEnd) {
   ScopedEnv sleep("SELVANE_RECORD_SLEEP_MS", "300");
+  ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+  ScopedEnv record_env("SELVANE_RECORD_ENV", "XDG_CURRENT_DESKTOP");
   const std::string copy = folder_.File("report[1].doc");
   const auto pid = StartDefaultApplication(copy);
   ASSERT_TRUE(pid);
@@ -83,6 +85,7 @@ TEST_F(PlatformShell, StartsTheApplicationAndWaitsForItToEnd) {
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);  // recorded before it slept, so it ran to its end
   EXPECT_EQ(RecordedArguments(calls[0]), std::vector<std::string>{copy});
+  EXPECT_EQ(calls[0].Value("env.XDG_CURRENT_DESKTOP"), "X-Generic");
 
   SetOpenerOverride(folder_.File("no-such-opener"));
   int error = 0;

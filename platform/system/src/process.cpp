@@ -41,6 +41,11 @@ ProcessExit FromStatus(int status) {
 }  // namespace
 
 std::optional<pid_t> StartProcess(const std::vector<std::string>& argv, int* error) {
+  return StartProcessWithEnvironment(argv, {}, error);
+}
+
+std::optional<pid_t> StartProcessWithEnvironment(const std::vector<std::string>& argv,
+                                                 const std::vector<EnvironmentSetting>& settings, int* error) {
   if (argv.empty() || argv.front().empty()) {
     if (error != nullptr) *error = EINVAL;
     return std::nullopt;
@@ -49,8 +54,20 @@ std::optional<pid_t> StartProcess(const std::vector<std::string>& argv, int* err
   args.reserve(argv.size() + 1);
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  std::vector<std::string> changed;
+  for (const auto& setting : settings) changed.push_back(setting.name + "=" + setting.value);
+  std::vector<char*> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const bool replaced = std::any_of(settings.begin(), settings.end(), [text](const EnvironmentSetting& setting) {
+      return text.size() > setting.name.size() && text.starts_with(setting.name) && text[setting.name.size()] == '=';
+    });
+    if (!replaced) environment.push_back(*entry);
+  }
+  for (auto& entry : changed) environment.push_back(entry.data());
+  environment.push_back(nullptr);
   pid_t pid = 0;
-  const int result = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  const int result = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environment.data());
   if (error != nullptr) *error = result;
   if (result != 0) return std::nullopt;
   return pid;

@@ -1,5 +1,6 @@
 // Stand-in for a program the suite starts (the desktop opener, the mail
-// composer): writes its arguments to the file named by SELVANE_RECORD_FILE,
+// composer): writes its arguments (and the variable named by
+// SELVANE_RECORD_ENV, when set) to the file named by SELVANE_RECORD_FILE,
 // optionally sleeps SELVANE_RECORD_SLEEP_MS milliseconds, and exits with
 // SELVANE_RECORD_EXIT_CODE (0 when unset).
 #include <unistd.h>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     CallRecordWriter writer("argv");
     writer.Field("program", argv[0]);
     for (int i = 1; i < argc; ++i) writer.Field("arg", argv[i]);
+    if (const char* name = std::getenv("SELVANE_RECORD_ENV")) writer.Field(std::string("env.") + name, std::getenv(name));
     if (!selvane::platform::testing::AppendCallRecord(record, writer.Finish())) return 125;
   }
   if (const char* sleep_ms = std::getenv("SELVANE_RECORD_SLEEP_MS")) {

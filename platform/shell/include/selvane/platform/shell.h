@@ -33,9 +33,9 @@ std::vector<std::string> OpenerCommand(const std::string& target);
 long OpenWithDefaultHandler(const std::string& target);
 
 // Starts the default application for `file` and returns the process to wait
-// on (the opener, which runs as long as the application it starts when the
-// desktop hands files to a new process). Nothing, with errno in *error, when
-// it could not be started.
+// on: the opener, run in xdg-open's generic mode (XDG_CURRENT_DESKTOP set to
+// X-Generic), where it runs the application in the foreground and so lasts as
+// long as the viewer. Nothing, with errno in *error, when it could not start.
 std::optional<pid_t> StartDefaultApplication(const std::string& file, int* error = nullptr);
 
 }  // namespace selvane::platform::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "selvane/platform/unique_fd.h"
 
@@ -14,6 +15,14 @@ class FileLock {
   enum class Mode { Shared, Exclusive };
 
   FileLock() = default;
+  FileLock(FileLock&& other) noexcept
+      : fd_(std::move(other.fd_)), held_(std::exchange(other.held_, false)), error_(other.error_) {}
+  FileLock& operator=(FileLock&& other) noexcept {
+    fd_ = std::move(other.fd_);
+    held_ = std::exchange(other.held_, false);
+    error_ = other.error_;
+    return *this;
+  }
   // Opens (creating with mode 0600) and locks the file, waiting for it.
   // Check IsHeld(); error() holds errno on failure.
   FileLock(const std::string& lock_path, Mode mode);

@@ -14,6 +14,17 @@ namespace selvane::platform {
 // id, or nothing with errno in *error (ENOENT when the program is missing).
 std::optional<pid_t> StartProcess(const std::vector<std::string>& argv, int* error = nullptr);
 
+// An environment variable the child gets in place of this process's value.
+struct EnvironmentSetting {
+  std::string name;
+  std::string value;
+};
+
+// StartProcess with some environment variables set differently for the child.
+std::optional<pid_t> StartProcessWithEnvironment(const std::vector<std::string>& argv,
+                                                 const std::vector<EnvironmentSetting>& settings,
+                                                 int* error = nullptr);
+
 // How a waited-for child ended.
 struct ProcessExit {
   bool exited = false;  // false: killed by a signal, or the wait failed
