@@ -43,6 +43,7 @@ struct Received {
 class SmtpRealServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    received_count_ = 0;
     folder_ = std::make_unique<testing::TempFolder>();
     fs::create_directory(folder_->Path() / "mail");
     server_ = std::make_unique<testing::AiosmtpdServer>(folder_->Path() / "mail");

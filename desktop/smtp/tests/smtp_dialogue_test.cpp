@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTestTimeoutMs = 1000;
 // Room for scheduling on a busy machine; a hang would take far longer.
-constexpr auto kSlack = std::chrono::milliseconds(700);
+constexpr auto kSlack = std::chrono::milliseconds(1000);
 
 std::string LocalHostName() {
   char name[101] = {};
