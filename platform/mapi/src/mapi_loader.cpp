@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "selvane/platform/atomic_file.h"
 #include "selvane/platform/module_path.h"
 
 namespace selvane::platform::mapi {
@@ -24,10 +25,13 @@ bool LookUp(void* handle, const char* name, Function& out) {
 std::string DefaultMapiLibrary() {
   const char* configured = std::getenv("SELVANE_MAPI_LIBRARY");
   if (configured != nullptr && *configured != '\0') return configured;
-  const std::string folder = ProgramFolder();
-  if (!folder.empty()) {
-    const std::string beside_program = folder + kLibraryName;
-    if (::access(beside_program.c_str(), R_OK) == 0) return beside_program;
+  // Beside the program, else beside the library this code is linked into
+  // (the add-in, loaded by a host that lives elsewhere).
+  const auto own_module = ModulePathOfAddress(reinterpret_cast<const void*>(&DefaultMapiLibrary));
+  for (const std::string& folder : {ProgramFolder(), own_module ? FolderOf(*own_module) : std::string()}) {
+    if (folder.empty()) continue;
+    const std::string candidate = folder + kLibraryName;
+    if (::access(candidate.c_str(), R_OK) == 0) return candidate;
   }
   return kLibraryName;
 }

@@ -34,8 +34,8 @@ struct MapiEntryPoints {
 
 // The library that stands for "MAPI32.DLL": SELVANE_MAPI_LIBRARY when set (a
 // path, or a name for the loader's search), else libmapi32.so in this
-// program's folder when it is there, else "libmapi32.so" from the usual
-// library search.
+// program's folder, else in the folder of the shared library that holds this
+// code (the add-in), else "libmapi32.so" from the usual library search.
 std::string DefaultMapiLibrary();
 
 // A Simple MAPI library loaded at run time and its entry points.
