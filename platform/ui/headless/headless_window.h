@@ -11,8 +11,8 @@ public:
     using ModelWindow::ModelWindow;
 };
 
-// Acts on a model window through the user's actions (shared with the Qt back
-// end's scripted driver, which adds a snapshot after each action).
+// Acts on a model window through the user's actions (both back ends' scripted
+// runs use it).
 class ModelDriver : public DialogDriver {
 public:
     explicit ModelDriver(ModelWindow& window) : window_(window) {}
@@ -32,10 +32,6 @@ public:
     bool ended() const override { return window_.ended(); }
     int result() const override { return window_.result(); }
     const DialogTemplate& dialogTemplate() const override { return window_.dialogTemplate(); }
-
-protected:
-    // Runs after every action (the Qt back end repaints and takes a snapshot).
-    virtual void afterAction() {}
 
 private:
     ModelWindow& window_;

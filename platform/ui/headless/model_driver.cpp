@@ -4,17 +4,14 @@ namespace selvane::ui {
 
 void ModelDriver::type(int id, std::string_view text) {
     window_.userType(id, text);
-    afterAction();
 }
 
 void ModelDriver::click(int id) {
     window_.userClick(id);
-    afterAction();
 }
 
 void ModelDriver::choose(int id, int index) {
     window_.userChoose(id, index);
-    afterAction();
 }
 
 void ModelDriver::choose(int id, std::string_view itemText) {
@@ -22,47 +19,38 @@ void ModelDriver::choose(int id, std::string_view itemText) {
         throw UnexpectedUi("choose: no item \"" + std::string(itemText) + "\" in control " + std::to_string(id) +
                            " of dialog \"" + window_.caption() + "\"");
     window_.userChoose(id, window_.hasControl(id) ? window_.findItem(id, itemText) : -1);
-    afterAction();
 }
 
 void ModelDriver::selectRows(int id, const std::vector<int>& rows) {
     window_.userSelect(id, rows);
-    afterAction();
 }
 
 void ModelDriver::doubleClick(int id, int row) {
     window_.userDoubleClick(id, row);
-    afterAction();
 }
 
 void ModelDriver::clickHeader(int id, int column) {
     window_.userClickHeader(id, column);
-    afterAction();
 }
 
 void ModelDriver::toggleItem(int id, int index) {
     window_.userToggleItem(id, index);
-    afterAction();
 }
 
 void ModelDriver::pressEscape() {
     window_.userClose(CloseReason::Escape);
-    afterAction();
 }
 
 void ModelDriver::pressCloseBox() {
     window_.userClose(CloseReason::CloseBox);
-    afterAction();
 }
 
 void ModelDriver::pressF1() {
     window_.userHelp();
-    afterAction();
 }
 
 void ModelDriver::chooseSystemMenu(int itemId) {
     window_.userSystemMenu(itemId);
-    afterAction();
 }
 
 }  // namespace selvane::ui

@@ -12,21 +12,6 @@
 namespace selvane::ui::qt {
 namespace {
 
-class SnapshotDriver final : public ModelDriver {
-public:
-    SnapshotDriver(QtWindow& window, Snapshots& snapshots) : ModelDriver(window), window_(window), snapshots_(snapshots) {}
-
-protected:
-    void afterAction() override {
-        QApplication::processEvents();
-        if (!window_.ended() && window_.widget()->isVisible()) snapshots_.take(window_.widget(), QStringLiteral("after"));
-    }
-
-private:
-    QtWindow& window_;
-    Snapshots& snapshots_;
-};
-
 class QtScriptBackend final : public script::ScriptBackend {
 public:
     int showDialog(Dialog& dialog, Window* owner, const std::function<void(DialogDriver&)>& whenShown) override {
@@ -38,10 +23,21 @@ public:
         if (QWidget* focused = window.controlWidget(window.focus())) focused->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         snapshots_.take(window.widget());
-        SnapshotDriver driver(window, snapshots_);
+        ModelDriver driver(window);
         whenShown(driver);
         window.widget()->hide();
         return window.result();
+    }
+
+    void afterAction(DialogDriver& driver, const script::Action& action) override {
+        QApplication::processEvents();
+        auto* window = dynamic_cast<QtWindow*>(&driver.window());
+        // A check changes nothing worth another picture.
+        if (action.kind == script::ActionKind::Expect) return;
+        if (!window || window->ended() || !window->widget()->isVisible()) return;
+        snapshots_.take(window->widget(), QStringLiteral("line%1-%2")
+                                              .arg(action.line)
+                                              .arg(QString::fromStdString(script::actionKeyword(action.kind))));
     }
 
     void showMessageBox(const MessageBoxRecord& box) override {

@@ -62,6 +62,9 @@ private:
 
 Script parseScript(std::string_view text);
 
+// The keyword an action is written with ("click", "type", ...).
+std::string actionKeyword(ActionKind kind);
+
 // Writes `text` as a quoted script string (the inverse of the parser's quoting).
 std::string quote(std::string_view text);
 

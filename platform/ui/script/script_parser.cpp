@@ -257,6 +257,24 @@ Script parseScript(std::string_view text) {
     return script;
 }
 
+std::string actionKeyword(ActionKind kind) {
+    switch (kind) {
+        case ActionKind::Type: return "type";
+        case ActionKind::Click: return "click";
+        case ActionKind::Choose: return "choose";
+        case ActionKind::Select: return "select";
+        case ActionKind::DoubleClick: return "doubleclick";
+        case ActionKind::Header: return "header";
+        case ActionKind::Toggle: return "toggle";
+        case ActionKind::Escape: return "escape";
+        case ActionKind::Close: return "close";
+        case ActionKind::Help: return "help";
+        case ActionKind::SystemMenu: return "sysmenu";
+        case ActionKind::Expect: return "expect";
+    }
+    return "?";
+}
+
 std::string quote(std::string_view text) {
     std::string quoted = "\"";
     for (char c : text) {

@@ -91,7 +91,10 @@ int ScriptedUi::runDialog(Dialog& dialog, Window* owner) {
             throw UnexpectedUi("unexpected dialog " + quote(caption) + "; expected the dialog " + quote(step.text) +
                                " (script line " + std::to_string(step.line) + ")");
         log_.dialog(caption);
-        for (const Action& action : step.actions) applyAction(action, driver);
+        for (const Action& action : step.actions) {
+            applyAction(action, driver);
+            backend_->afterAction(driver, action);
+        }
         if (!driver.ended())
             throw UnexpectedUi("the dialog " + quote(caption) + " is still open after its actions (script line " +
                                std::to_string(step.line) + ")");

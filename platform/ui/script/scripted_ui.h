@@ -22,6 +22,8 @@ public:
     // Builds the dialog, initialises it and shows it, then calls whenShown
     // while it is on screen; returns the dialog's result.
     virtual int showDialog(Dialog& dialog, Window* owner, const std::function<void(DialogDriver&)>& whenShown) = 0;
+    // Called after each scripted action while its dialog is shown.
+    virtual void afterAction(DialogDriver& /*driver*/, const Action& /*action*/) {}
     // Lets a back end display a box it answers from the script (for snapshots).
     virtual void showMessageBox(const MessageBoxRecord& /*box*/) {}
     virtual void beginWaitCursor() {}
