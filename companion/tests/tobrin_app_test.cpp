@@ -241,6 +241,22 @@ TEST_F(TobrinTest, ViewerThatRemovesTheCopyDoesNotStallTheCleanUp) {
     EXPECT_THAT(ListFolder(tmp), IsEmpty());
 }
 
+TEST_F(TobrinTest, CopyThatCannotBeDeletedYetIsRetriedUntilItGoes) {
+    // The viewer leaves something in the copy's place that cannot be unlinked
+    // (a folder with content) and clears it a little later.
+    RecordingOpener viewer(temp.path(), 0, {},
+                           "rm -f \"$1\"; mkdir \"$1\"; touch \"$1/lock\";"
+                           " (sleep 0.4; touch '" + temp / "cleared" + "'; rm -rf \"$1\") &");
+    const std::string doc = makeContainer("report.qrn", "x", ".doc");
+    CTobrinApp app({doc}, settings);
+    EXPECT_EQ(app.OpenAllDocuments(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(tmp + "/report[1].doc"));
+    app.DeleteCopies();
+    EXPECT_TRUE(Exists(temp / "cleared"));
+    EXPECT_THAT(ListFolder(tmp), IsEmpty());
+    EXPECT_THAT(app.copies(), ElementsAre(""));
+}
+
 TEST_F(TobrinTest, UnusableTemporaryFolderIsReported) {
     RecordingOpener viewer(temp.path());
     const std::string doc = makeContainer("report.qrn", "x", ".doc");
