@@ -4,6 +4,8 @@
 # floor, and prints our CPU time against age's, our wall time against cp's and
 # our peak memory.
 #   bench/engine/run.sh <build dir> [size in MiB, default 1024]
+# BENCH_DIR picks the folder to work in (default $TMPDIR, else /tmp): a disk
+# folder measures I/O, /dev/shm measures the processing alone.
 # The engine's runs are durable (fsync before rename); the others are not, so
 # cp is shown both plain and followed by a sync of its output.
 set -euo pipefail
@@ -15,7 +17,7 @@ for tool in age age-keygen gpg /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/selvane-bench.XXXXXX")
+work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/selvane-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 plain=$work/plain.bin
 echo "input: $size_mib MiB of random data in $work"
@@ -24,18 +26,27 @@ head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$plain"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
 sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a + b }'; }
 
-# measure <name> <command...>: records wall seconds, CPU seconds and peak RSS (KiB).
+# measure <name> <command...>: runs the command BENCH_REPEAT times (default 2)
+# and keeps the fastest run's wall seconds, CPU seconds and peak RSS (KiB), which
+# damps the noise of a shared machine; each run overwrites the last one's output.
+repeat=${BENCH_REPEAT:-2}
 declare -A wall cpu rss
 measure() {
   local name=$1
   shift
-  local out=$work/time.$name
-  /usr/bin/time -f '%e %U %S %M' -o "$out" "$@" >/dev/null
-  read -r w u s m <"$out"
-  wall[$name]=$w
-  cpu[$name]=$(sum "$u" "$s")
-  rss[$name]=$m
-  printf '  %-16s wall %7.2f s  cpu %7.2f s  peak %8d KiB\n' "$name" "$w" "${cpu[$name]}" "$m"
+  local out=$work/time.$name best=
+  for ((run = 0; run < repeat; run++)); do
+    sync
+    /usr/bin/time -f '%e %U %S %M' -o "$out" "$@" >/dev/null
+    read -r w u s m <"$out"
+    if [ -z "$best" ] || awk -v a="$w" -v b="${wall[$name]}" 'BEGIN { exit !(a < b) }'; then
+      wall[$name]=$w
+      cpu[$name]=$(sum "$u" "$s")
+      rss[$name]=$m
+      best=1
+    fi
+  done
+  printf '  %-16s wall %7.2f s  cpu %7.2f s  peak %8d KiB\n' "$name" "${wall[$name]}" "${cpu[$name]}" "${rss[$name]}"
 }
 drop() { rm -f "$@"; sync; }
 
@@ -61,6 +72,7 @@ measure age-dec age -d -i "$work/age.key" -o "$work/a.out" "$work/a.age"
 cmp -s "$plain" "$work/a.out" || { echo "age round trip differs" >&2; exit 1; }
 drop "$work/a.age" "$work/a.out"
 
+repeat=1
 measure gpg-enc gpg "${gpg_args[@]}" --symmetric --cipher-algo AES256 --compress-algo none -o "$work/g.gpg" "$plain"
 measure gpg-dec gpg "${gpg_args[@]}" -o "$work/g.out" -d "$work/g.gpg"
 drop "$work/g.gpg" "$work/g.out"

@@ -4,9 +4,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace selvane::engine::detail {
+namespace {
+
+constexpr std::uint64_t kWritebackStep = 8u << 20;
+
+}  // namespace
 
 long readFully(ByteSource& source, std::uint8_t* into, std::size_t size) {
     std::size_t total = 0;
@@ -43,8 +49,17 @@ bool FdSink::write(std::span<const std::uint8_t> bytes) {
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+        written_ += static_cast<std::uint64_t>(written);
     }
+    if (written_ - writebackStarted_ >= kWritebackStep) startWriteback();
     return true;
+}
+
+void FdSink::startWriteback() {
+    // Only a hint: on pipes or file systems without it, the final fsync does the work.
+    ::sync_file_range(fd_, static_cast<off_t>(writebackStarted_), static_cast<off_t>(written_ - writebackStarted_),
+                      SYNC_FILE_RANGE_WRITE);
+    writebackStarted_ = written_;
 }
 
 bool VectorSink::write(std::span<const std::uint8_t> bytes) {

@@ -42,13 +42,20 @@ private:
     std::span<const std::uint8_t> data_;
 };
 
+// Writes to a file descriptor. For a file that will be flushed to disk at the
+// end, it asks the kernel to start writing back every few MiB as they come, so
+// that the final fsync waits for the tail only and not the whole file.
 class FdSink final : public ByteSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
     bool write(std::span<const std::uint8_t> bytes) override;
 
 private:
+    void startWriteback();
+
     int fd_;
+    std::uint64_t written_ = 0;
+    std::uint64_t writebackStarted_ = 0;
 };
 
 class VectorSink final : public ByteSink {

@@ -11,7 +11,7 @@ namespace selvane::engine::detail {
 namespace {
 
 // Reads and writes move this many chunks at a time: few system calls, bounded memory.
-constexpr std::size_t kChunksPerBatch = 16;
+constexpr std::size_t kChunksPerBatch = 4;
 
 // Hands out fixed-size chunks and tells whether any byte follows each one.
 class ChunkReader {

@@ -57,6 +57,12 @@ int fileToFile(const std::filesystem::path& in, const std::filesystem::path& out
     return output.commit() ? kOk : kIoError;
 }
 
+// The header's account is handed out only when the header authenticated and the
+// answer is the document or "expired".
+void reportInfo(int code, ContainerInfo& found, ContainerInfo* info) {
+    if (info != nullptr && (code == kOk || code == kExpired)) *info = std::move(found);
+}
+
 }  // namespace
 
 int encryptFile(const std::filesystem::path& in, const std::filesystem::path& out, const EncryptOptions& options) {
@@ -69,9 +75,12 @@ int encryptFile(const std::filesystem::path& in, const std::filesystem::path& ou
 
 int decryptFile(const std::filesystem::path& in, const std::filesystem::path& out, const DecryptOptions& options,
                 ContainerInfo* info) {
-    return fileToFile(in, out, [&](ByteSource& source, ByteSink& sink) {
-        return openContainer(source, sink, options, info);
+    ContainerInfo found;
+    const int code = fileToFile(in, out, [&](ByteSource& source, ByteSink& sink) {
+        return openContainer(source, sink, options, &found);
     });
+    reportInfo(code, found, info);
+    return code;
 }
 
 int encryptBuffer(std::span<const std::uint8_t> document, std::vector<std::uint8_t>& container,
@@ -97,7 +106,7 @@ int decryptBuffer(std::span<const std::uint8_t> container, std::vector<std::uint
     } else {
         wipe(result.data(), result.size());
     }
-    if (info != nullptr && (code == kOk || code == kExpired)) *info = std::move(found);
+    reportInfo(code, found, info);
     return code;
 }
 

@@ -57,6 +57,27 @@ TEST_F(Access, ExpiryBoundaryIsTheExpiryInstant) {
     EXPECT_EQ(decryptBuffer(container, out, as("a", "", info.createdAt)), kOk);
 }
 
+TEST_F(Access, InfoComesOnlyFromAnAuthenticatedHeader) {
+    const Bytes container = seal(textBytes("x"), forIds({"a"}, "pw", 1));
+    writeAll(path("doc.qrn"), container);
+    const std::int64_t later = 4102444800;
+    for (bool viaFile : {false, true}) {
+        auto open = [&](const DecryptOptions& options, ContainerInfo& info) {
+            Bytes out;
+            return viaFile ? decryptFile(path("doc.qrn"), path("doc"), options, &info)
+                           : decryptBuffer(container, out, options, &info);
+        };
+        ContainerInfo info;
+        info.originalExtension = "untouched";
+        EXPECT_EQ(open(as("b", "pw"), info), kNotForThisComputer);
+        EXPECT_EQ(open(as("a", "wrong"), info), kWrongPassword);
+        EXPECT_EQ(info.originalExtension, "untouched");
+        EXPECT_EQ(open(as("a", "pw", later), info), kExpired);
+        EXPECT_EQ(info.computerIds, std::vector<std::string>{"a"});
+        EXPECT_EQ(info.expiresAt, info.createdAt + 86400);
+    }
+}
+
 TEST_F(Access, DefaultIdentityIsThisComputer) {
     const Bytes container = seal(textBytes("mine"), forIds({hostIdText()}));
     Bytes out;
