@@ -2,6 +2,8 @@
 // without the keys.
 #include "engine_test_support.h"
 
+#include "header.h"
+
 namespace selvane::engine::testing {
 namespace {
 
@@ -27,6 +29,24 @@ TEST_F(Listing, PasswordOnlyEntryIsAnotherKind) {
     std::vector<std::string> ids{"stale"};
     EXPECT_EQ(listComputerIds(containerFor(forPassword("pw")), ids), kForeignEntry);
     EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(Listing, EntryOfAKindThisBuildDoesNotKnowIsListedAsForeign) {
+    detail::Header header;
+    for (std::uint8_t kind : {1, 9, 1}) {
+        detail::Entry entry;
+        entry.kind = kind;
+        if (kind == 1) entry.idText = "id" + std::to_string(header.entries.size());
+        header.entries.push_back(entry);
+    }
+    Bytes container = detail::encodeHeader(header);
+    container.resize(container.size() + detail::kMacSize + detail::kTagSize);
+    writeAll(path("mixed.qrn"), container);
+    std::vector<std::string> ids;
+    EXPECT_EQ(listComputerIds(path("mixed.qrn"), ids), kForeignEntry);
+    EXPECT_EQ(ids, (std::vector<std::string>{"id0", "id2"}));
+    Bytes out;
+    EXPECT_EQ(decryptBuffer(container, out, as("elsewhere")), kNotForThisComputer);
 }
 
 TEST_F(Listing, FilesThatAreNotContainers) {
