@@ -2,7 +2,8 @@
 //
 // Sources, first readable non-empty one wins:
 //   1. the file named by SELVANE_MACHINE_ID_FILE (tests and scripts act as another
-//      computer this way; if the file is missing, a random id is created in it);
+//      computer this way; if the file is missing, a random id is created in it;
+//      if it can be neither read nor created, the sources below apply);
 //   2. /etc/machine-id;
 //   3. /var/lib/dbus/machine-id;
 //   4. $XDG_CONFIG_HOME/selvane/machine-id (default ~/.config), created with a
@@ -58,7 +59,9 @@ std::string randomMachineId() {
     return text;
 }
 
-// Reads the id kept at `path`, creating it with a random id when there is none.
+// Reads the id kept at `path`, creating it with a random id when there is none;
+// nothing when it can be neither read nor created (an id that does not last is
+// no Computer ID).
 std::optional<std::string> keptMachineId(const fs::path& path) {
     if (auto existing = readMachineId(path)) return existing;
     const std::string fresh = randomMachineId();
@@ -72,8 +75,7 @@ std::optional<std::string> keptMachineId(const fs::path& path) {
         if (sink.write({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()})) out.commit();
     }
     // Another process may have won the race; its id is the one that stays.
-    if (auto stored = readMachineId(path)) return stored;
-    return fresh;
+    return readMachineId(path);
 }
 
 std::optional<fs::path> configMachineIdPath() {

@@ -87,6 +87,14 @@ TEST_F(ComputerId, MissingOverrideFileGetsARandomIdThatStays) {
     EXPECT_EQ(stored.size(), 33u);  // 32 hexadecimal digits and a line feed
 }
 
+TEST_F(ComputerId, UnusableOverrideFallsBackToThisComputer) {
+    const std::uint32_t own = hostId();
+    writeAll(path("a-file"), textBytes("x"));
+    ScopedEnv env("SELVANE_MACHINE_ID_FILE", path("a-file/machine-id"));  // can be neither read nor created
+    EXPECT_EQ(hostId(), own);
+    EXPECT_EQ(hostId(), own);
+}
+
 TEST_F(ComputerId, HostIdTextIsLowerCaseHexWithoutLeadingZeros) {
     const std::string text = hostIdText();
     EXPECT_EQ(text, hex(hostId()));
