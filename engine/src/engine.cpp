@@ -97,6 +97,7 @@ int encryptBuffer(std::span<const std::uint8_t> document, std::vector<std::uint8
 int decryptBuffer(std::span<const std::uint8_t> container, std::vector<std::uint8_t>& document,
                   const DecryptOptions& options, ContainerInfo* info) {
     std::vector<std::uint8_t> result;
+    result.reserve(container.size());
     SpanSource source(container);
     VectorSink sink(result);
     ContainerInfo found;
