@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth imagemagick
   xdg-utils shared-mime-info desktop-file-utils
-  python3 python3-aiosmtpd unrtf
+  python3 python3-aiosmtpd python3-cryptography unrtf
   age gnupg groff ghostscript time
 )
 
