@@ -1,0 +1,44 @@
+// What all extension objects of the process share. Outlook calls the add-in on
+// one thread only, so this is plain data without locks.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "selvane/platform/named_semaphore.h"
+
+namespace selvane::mailward {
+
+// What the next compose window was opened for.
+inline constexpr int kComposeForNew = 19;
+inline constexpr int kComposeForReply = 154;
+inline constexpr int kComposeForOwnMail = -1;  // a mail the add-in composes itself
+inline constexpr int kComposeTaken = 0;
+
+struct AddinState {
+    int objectCount = 0;
+    int outlookMajorVersion = 0;  // 11, 10, 9, 8, or 0 when unknown
+    int versionFound = 1;
+    int preferenceRead = 1;
+    int wordEditor = 0;
+    int pendingComposeMarker = kComposeTaken;
+    int encryptNextHandOver = 0;
+    int optionsSheet = 0;
+    int wordWarningShown = 0;
+    int decrypting = 0;
+    int newMail = 0;
+
+    // A load that could not tell Outlook's version keeps this open for the
+    // rest of the process, so later windows decline too.
+    std::optional<platform::NamedSemaphore> failedLoadSemaphore;
+    // Instance-semaphore handles whose objects ended while others lived on:
+    // the process still runs, so it still counts as an instance.
+    std::vector<platform::NamedSemaphore> keptInstanceSemaphores;
+};
+
+AddinState& Addin();
+
+// Word is the e-mail editor, as far as the add-in could tell.
+bool WordEditorInForce();
+
+}  // namespace selvane::mailward

@@ -1,0 +1,16 @@
+// The Decrypt command: decrypt the one selected (or open) message in place.
+#pragma once
+
+#include "selvane/mapi/exchext.h"
+
+namespace selvane::mailward {
+class ExtensionObject;
+}
+
+namespace selvane::mailward::receive {
+
+// Every outcome is shown to the user. Until it is built it answers
+// E_NOTIMPL and does nothing.
+HRESULT DecryptSelectedMessage(ExtensionObject& extension, LPEXCHEXTCALLBACK callback);
+
+}  // namespace selvane::mailward::receive

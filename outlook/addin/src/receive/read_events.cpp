@@ -1,0 +1,8 @@
+#include "receive/read_events.h"
+
+namespace selvane::mailward::receive {
+
+// Not built yet.
+HRESULT OnRead(ExtensionObject&, LPEXCHEXTCALLBACK) { return E_NOTIMPL; }
+
+}  // namespace selvane::mailward::receive
