@@ -29,9 +29,9 @@ ui::DialogTemplate CEditAddressDialog::dialogTemplate() const {
     auto fields = contactFieldControls(32);
     t.controls.insert(t.controls.end(), fields.begin(), fields.end());
     const int y = 32 + kContactFieldsHeight + 6;
-    t.controls.push_back({kSaveChanges, ui::ControlKind::Button, "&Save Changes", {35, y, 60, 14}, ui::kDefault});
-    t.controls.push_back({kDelete, ui::ControlKind::Button, "Dele&te Contact", {100, y, 60, 14}});
-    t.controls.push_back({kClose, ui::ControlKind::Button, "&Close", {165, y, 50, 14}});
+    t.controls.push_back({kSaveChanges, ui::ControlKind::Button, "&Save Changes", {30, y, 60, 14}, ui::kDefault});
+    t.controls.push_back({kDelete, ui::ControlKind::Button, "Dele&te Contact", {95, y, 60, 14}});
+    t.controls.push_back({kClose, ui::ControlKind::Button, "&Close", {160, y, 50, 14}});
     return t;
 }
 

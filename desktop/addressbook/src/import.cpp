@@ -33,7 +33,8 @@ enum class FileContent { CannotOpen, Empty, HasContent };
 
 FileContent probe(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return FileContent::CannotOpen;
+    // Only a regular file: opening a pipe would wait for a writer.
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return FileContent::CannotOpen;
     std::ifstream in(path, std::ios::binary);
     if (!in) return FileContent::CannotOpen;
     char byte = 0;
@@ -106,7 +107,7 @@ void addNewContactFromFileCommand(AddressBookStore& store, ui::Window* owner) {
         return;
     }
     switch (probe(*chosen)) {
-        case FileContent::CannotOpen: return;
+        case FileContent::CannotOpen: tell(text::kImportUnreadable, ui::Icon::None, ui::Buttons::Ok, owner); return;
         case FileContent::Empty: tell(text::kImportEmptyFile, ui::Icon::None, ui::Buttons::Ok, owner); return;
         case FileContent::HasContent: break;
     }

@@ -16,9 +16,9 @@ ui::DialogTemplate CManualAddDialog::dialogTemplate() const {
     t.height = 128;
     t.controls = contactFieldControls(10);
     const int y = 10 + kContactFieldsHeight + 6;
-    t.controls.push_back({kSave, ui::ControlKind::Button, "&Save", {50, y, 50, 14}, ui::kDefault});
-    t.controls.push_back({kClear, ui::ControlKind::Button, "C&lear", {105, y, 50, 14}});
-    t.controls.push_back({kClose, ui::ControlKind::Button, "&Close", {160, y, 50, 14}});
+    t.controls.push_back({kSave, ui::ControlKind::Button, "&Save", {40, y, 50, 14}, ui::kDefault});
+    t.controls.push_back({kClear, ui::ControlKind::Button, "C&lear", {95, y, 50, 14}});
+    t.controls.push_back({kClose, ui::ControlKind::Button, "&Close", {150, y, 50, 14}});
     return t;
 }
 

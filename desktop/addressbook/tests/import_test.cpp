@@ -1,6 +1,7 @@
 #include "selvane/addressbook/import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "book_fixture.h"
 #include "selvane/addressbook/address_book_dialog.h"
@@ -145,6 +146,7 @@ class ImportRefused : public Import, public ::testing::WithParamInterface<Refuse
 TEST_P(ImportRefused, ShowsItsMessageAndChangesNothing) {
     const auto& c = GetParam();
     writeFile(folder_.file("Empty.qrnc"), "");
+    ASSERT_EQ(::mkfifo(folder_.file("Pipe.qrnc").c_str(), 0600), 0);
     clickInAddressBook(c.button);
     ui_->chooseFiles({c.chosen.empty() ? book_ : folder_.file(c.chosen)});
     if (!c.message.empty()) ui_->answer(ui::kAnswerOk, std::string(c.message));
@@ -161,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"add_same_path", CAddressBookDialog::kAddFromFile, "", text::kImportSamePath},
                       RefusedCase{"add_empty_file", CAddressBookDialog::kAddFromFile, "Empty.qrnc",
                                   text::kImportEmptyFile},
-                      RefusedCase{"add_folder", CAddressBookDialog::kAddFromFile, ".", ""}),
+                      RefusedCase{"add_folder", CAddressBookDialog::kAddFromFile, ".", text::kImportUnreadable},
+                      RefusedCase{"add_pipe", CAddressBookDialog::kAddFromFile, "Pipe.qrnc", text::kImportUnreadable}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Import, CancelledFileDialogDoesNothing) {

@@ -37,6 +37,8 @@ inline constexpr std::string_view kChangesNotPermanent = "Changes are not perman
 // Import
 inline constexpr std::string_view kBookAlreadyLoaded = "That specific Address Book has already been loaded into Selvane.";
 inline constexpr std::string_view kImportSamePath = "Invalid file name. Please enter a different file name.";
+// Said where the import would otherwise stop without a word.
+inline constexpr std::string_view kImportUnreadable = "The selected file cannot be read.";
 inline constexpr std::string_view kImportEmptyFile =
     "Selected file doesn't have any contact. A file must contain at least one entry.";
 inline constexpr std::string_view kDuplicateImportStart = "An entry is already present in Selvane address book for the contact \n";
