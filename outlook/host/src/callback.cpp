@@ -64,7 +64,7 @@ ULONG HostCallback::Release() {
 
 HRESULT HostCallback::planned(const char* method) {
     if (host_ == nullptr) return E_UNEXPECTED;
-    return mailbox_->failures->check({"Callback " + std::to_string(context_), "Callback"}, method);
+    return mailbox_->failures->checkKinds({"Callback " + std::to_string(context_), "Callback"}, method);
 }
 
 std::shared_ptr<MessageData> HostCallback::message() const {

@@ -41,7 +41,7 @@ protected:
     virtual ~ComObject() = default;
 
     // S_OK, or the failure planned for this call.
-    HRESULT planned(const char* method) { return mailbox_->failures->check(kinds_, method); }
+    HRESULT planned(const char* method) { return mailbox_->failures->checkKinds(kinds_, method); }
 
     SharedMailbox mailbox_;
     std::vector<std::string> kinds_;

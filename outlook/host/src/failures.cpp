@@ -13,7 +13,7 @@ void FailureTable::clear() {
     injected_ = 0;
 }
 
-HRESULT FailureTable::check(const std::vector<std::string>& kinds, const std::string& method) {
+HRESULT FailureTable::checkKinds(const std::vector<std::string>& kinds, const std::string& method) {
     HRESULT answer = S_OK;
     for (const std::string& kind : kinds) {
         const Key key{kind, method};

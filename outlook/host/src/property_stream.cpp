@@ -48,7 +48,7 @@ HRESULT openPropertyStream(const SharedMailbox& mailbox, std::shared_ptr<void> o
     std::shared_ptr<FailureTable> failures = mailbox->failures;
     const std::vector<std::string> kinds{"Stream " + hexTag(tag), "Stream"};
     stream->setFailureHook([failures, kinds, owner](std::string_view method) {
-        return failures->check(kinds, std::string(method));
+        return failures->checkKinds(kinds, std::string(method));
     });
     *out = stream;
     return S_OK;
@@ -59,7 +59,7 @@ mapi::MemoryTable* newTable(const SharedMailbox& mailbox, const std::string& kin
     std::shared_ptr<FailureTable> failures = mailbox->failures;
     const std::vector<std::string> kinds{kind, "Table"};
     table->setFailureHook([failures, kinds](std::string_view method) {
-        return failures->check(kinds, std::string(method));
+        return failures->checkKinds(kinds, std::string(method));
     });
     return table;
 }

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "selvane/mapi/allocator.h"
+#include "selvane/mapi/com_ptr.h"
+#include "selvane/outlook/host/objects.h"
+
+namespace selvane::outlook::host {
+namespace {
+
+using mapi::ComPtr;
+
+TEST(FailureTable, NthCallEveryCallAndCounting) {
+    FailureTable table;
+    table.fail("Message", "SaveChanges", 2, MAPI_E_OBJECT_CHANGED);
+    table.fail("Message", "SaveChanges", 4, E_ACCESSDENIED);
+    EXPECT_EQ(table.check("Message", "SaveChanges"), S_OK);
+    EXPECT_EQ(table.check("Message", "SaveChanges"), MAPI_E_OBJECT_CHANGED);
+    EXPECT_EQ(table.check("Message", "SaveChanges"), S_OK);
+    EXPECT_EQ(table.check("Message", "SaveChanges"), E_ACCESSDENIED);
+    EXPECT_EQ(table.check("Message", "SaveChanges"), S_OK);
+    EXPECT_EQ(table.check("Attach", "SaveChanges"), S_OK);  // another kind
+    EXPECT_EQ(table.calls("Message", "SaveChanges"), 5u);
+    EXPECT_EQ(table.injected(), 2u);
+
+    // The nth call counts from when the plan was made.
+    table.fail("Message", "SaveChanges", 1, E_FAIL);
+    EXPECT_EQ(table.check("Message", "SaveChanges"), E_FAIL);
+    table.fail("Folder", "OpenEntry", 0, MAPI_E_NOT_FOUND);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(table.check("Folder", "OpenEntry"), MAPI_E_NOT_FOUND);
+
+    // A qualified kind counts only its own calls; the plain kind counts all.
+    table.fail("Stream 0x1000001E", "Stat", 1, STG_E_ACCESSDENIED);
+    EXPECT_EQ(table.checkKinds({"Stream 0x1013001E", "Stream"}, "Stat"), S_OK);
+    EXPECT_EQ(table.checkKinds({"Stream 0x1000001E", "Stream"}, "Stat"), STG_E_ACCESSDENIED);
+    EXPECT_EQ(table.calls("Stream", "Stat"), 2u);
+
+    table.clear();
+    EXPECT_EQ(table.check("Folder", "OpenEntry"), S_OK);
+    EXPECT_EQ(table.calls("Folder", "OpenEntry"), 1u);
+}
+
+// Each planned failure reaches the add-in's side of the call unchanged, and
+// the call has no effect.
+TEST(FailureInjection, ObjectsStreamsAndTablesFailOnDemand) {
+    SharedMailbox mailbox = std::make_shared<Mailbox>();
+    auto record = mailbox->store.createMessage(*mailbox->store.folder(kDrafts));
+    record->setBody("text");
+    record->setHtmlBody("<body>x</body>");
+    record->addFileAttachment("a.txt", {'a'});
+    ComPtr<IMessage> message{newMessageObject(mailbox, record)};
+    FailureTable& failures = *mailbox->failures;
+
+    failures.fail("Message", "SaveChanges", 1, MAPI_E_OBJECT_CHANGED);
+    EXPECT_EQ(message->SaveChanges(KEEP_OPEN_READWRITE), MAPI_E_OBJECT_CHANGED);
+    EXPECT_EQ(message->SaveChanges(FORCE_SAVE), S_OK);
+    EXPECT_EQ(record->saves, 1u);
+
+    failures.fail("Message", "DeleteAttach", 1, E_FAIL);
+    EXPECT_EQ(message->DeleteAttach(0, 0, nullptr, 0), E_FAIL);
+    EXPECT_EQ(record->attachments.size(), 1u);
+
+    // Only the plain body's stream fails to report its size.
+    failures.fail("Stream 0x1000001E", "Stat", 0, STG_E_ACCESSDENIED);
+    STATSTG stat{};
+    ComPtr<IStream> html;
+    ASSERT_EQ(message->OpenProperty(PR_BODY_HTML, &IID_IStream, 0, 0, html.putAs<IUnknown>()), S_OK);
+    EXPECT_EQ(html->Stat(&stat, 1), S_OK);
+    ComPtr<IStream> body;
+    ASSERT_EQ(message->OpenProperty(PR_BODY, &IID_IStream, 0, MAPI_MODIFY, body.putAs<IUnknown>()), S_OK);
+    EXPECT_EQ(body->Stat(&stat, 1), STG_E_ACCESSDENIED);
+    failures.fail("Stream", "Commit", 1, STG_E_MEDIUMFULL);
+    ULONG written = 0;
+    ASSERT_EQ(body->Write("new", 3, &written), S_OK);
+    EXPECT_EQ(body->Commit(0), STG_E_MEDIUMFULL);
+    EXPECT_EQ(record->body(), "text");
+
+    // Rows of the attachment table fail as HrQueryAllRows reads them.
+    failures.fail("AttachmentTable", "QueryRows", 1, MAPI_E_CALL_FAILED);
+    ComPtr<IMAPITable> table;
+    ASSERT_EQ(message->GetAttachmentTable(0, table.put()), S_OK);
+    SizedSPropTagArray<1> columns{1, {PR_ATTACH_NUM}};
+    LPSRowSet rows = nullptr;
+    EXPECT_EQ(HrQueryAllRows(table.get(), AsTagArray(columns), nullptr, nullptr, 0, &rows), MAPI_E_CALL_FAILED);
+
+    failures.fail("Message", "GetRecipientTable", 1, MAPI_E_NO_ACCESS);
+    EXPECT_EQ(message->GetRecipientTable(0, table.put()), MAPI_E_NO_ACCESS);
+
+    // The address book and the session fail by their own names.
+    failures.fail("AddrBook", "GetSearchPath", 1, MAPI_E_NOT_ENOUGH_MEMORY);
+    ComPtr<IAddrBook> book{newAddressBookObject(mailbox)};
+    EXPECT_EQ(book->GetSearchPath(0, &rows), MAPI_E_NOT_ENOUGH_MEMORY);
+    failures.fail("Session", "PrepareForm", 1, E_FAIL);
+    ComPtr<IMAPISession> session{newSessionObject(mailbox)};
+    ULONG token = 0;
+    EXPECT_EQ(session->PrepareForm(nullptr, message.get(), &token), E_FAIL);
+    EXPECT_EQ(failures.injected(), 8u);
+}
+
+// Allocation failures of the MAPI allocator reach the host's hand-outs too.
+TEST(FailureInjection, AllocationFailuresSurfaceAsErrors) {
+    SharedMailbox mailbox = std::make_shared<Mailbox>();
+    auto record = mailbox->store.createMessage(*mailbox->store.folder(kInbox));
+    record->props.setString(PR_SUBJECT, "x");
+    ComPtr<IMessage> message{newMessageObject(mailbox, record)};
+    SizedSPropTagArray<1> tags{1, {PR_SUBJECT}};
+    ULONG count = 0;
+    LPSPropValue values = nullptr;
+    mapi::failAllocationsAfter(0);
+    const HRESULT hr = message->GetProps(AsTagArray(tags), 0, &count, &values);
+    mapi::failAllocationsAfter(-1);
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(values, nullptr);
+}
+
+}  // namespace
+}  // namespace selvane::outlook::host

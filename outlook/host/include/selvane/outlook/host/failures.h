@@ -26,9 +26,9 @@ public:
 
     // What the call must answer: S_OK to go on. Counts the call under each of
     // the kinds given (most specific first); the first planned failure wins.
-    HRESULT check(const std::vector<std::string>& kinds, const std::string& method);
+    HRESULT checkKinds(const std::vector<std::string>& kinds, const std::string& method);
     HRESULT check(const std::string& kind, const std::string& method) {
-        return check(std::vector<std::string>{kind}, method);
+        return checkKinds(std::vector<std::string>{kind}, method);
     }
 
     // How many calls of the method reached objects of the kind, and how many
