@@ -127,7 +127,8 @@ TEST(FieldCheck, LocationTestsRunInEachDialogsOrder) {
     EXPECT_EQ(checkEntryFields(values, kEditAddressChecks)->message,
               "Location cannot be more than 30 characters long.");
     EXPECT_EQ(checkEntryFields(values, kManuallyAddChecks)->message, "Comma ',' is not allowed in the Location.");
-    const EntryValues valid = {"Ann", "Lee", "b.c@a", "DEADbeef0123", std::string(30, 'x')};
+    const std::string thirty(30, 'x');
+    const EntryValues valid = {"Ann", "Lee", "b.c@a", "DEADbeef0123", thirty};
     EXPECT_FALSE(checkEntryFields(valid, kEditAddressChecks).has_value()) << "dot before the at sign is fine";
 }
 
