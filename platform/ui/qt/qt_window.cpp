@@ -384,7 +384,7 @@ void QtWindow::changed(int id, Change what, int index) {
     Updating updating(updating_);
     if (id == 0) {
         if (what == Change::Caption) widget_->setWindowTitle(q(caption()));
-        if (what == Change::WindowVisible) widget_->setVisible(windowVisible());
+        if (what == Change::WindowVisible) widget_->setVisible(isWindowVisible());
         return;
     }
     QWidget* widget = controlWidget(id);

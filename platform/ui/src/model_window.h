@@ -68,7 +68,6 @@ public:
     Dialog& dialog() const { return dialog_; }
     bool ended() const { return ended_; }
     int result() const { return result_; }
-    bool windowVisible() const { return windowVisible_; }
     // Ids of the controls, in template order (labels with id 0 left out).
     std::vector<int> controlIds() const;
     ControlState& control(int id);
@@ -81,6 +80,7 @@ public:
     void setCaption(std::string_view caption) override;
     void endDialog(int result) override;
     void setWindowVisible(bool visible) override;
+    bool isWindowVisible() const override { return windowVisible_; }
     std::string text(int id) const override;
     void setText(int id, std::string_view text) override;
     bool isEnabled(int id) const override;

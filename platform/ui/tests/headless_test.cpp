@@ -132,6 +132,7 @@ TEST(HeadlessUi, DialogsNestAndBoxesDuringInitComeFirst) {
     outer.command = [&](TestDialog& self, int id, Event, int) {
         if (id != 10) return;
         self.window().setWindowVisible(false);
+        EXPECT_FALSE(self.window().isWindowVisible());
         innerResult = current().runModal(inner, &self.window());
         self.window().setWindowVisible(true);
     };

@@ -142,6 +142,7 @@ public:
     virtual void setCaption(std::string_view caption) = 0;
     virtual void endDialog(int result) = 0;
     virtual void setWindowVisible(bool visible) = 0;  // hide while another dialog runs
+    virtual bool isWindowVisible() const { return true; }
 
     // Any control
     virtual std::string text(int id) const = 0;
