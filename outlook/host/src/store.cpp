@@ -93,6 +93,15 @@ RecipientData& MessageData::addRecipient(ULONG type, std::string_view displayNam
     return recipients.back();
 }
 
+RecipientData& MessageData::addRecipientFrom(const AddressEntry& entry, ULONG type) {
+    RecipientData recipient;
+    recipient.rowId = nextRowId++;
+    recipient.props = entry.props;
+    recipient.props.setLong(PR_RECIPIENT_TYPE, static_cast<LONG>(type));
+    recipients.push_back(std::move(recipient));
+    return recipients.back();
+}
+
 AttachmentData& MessageData::newAttachment() {
     auto attachment = std::make_shared<AttachmentData>();
     attachment->number = nextAttachNum++;

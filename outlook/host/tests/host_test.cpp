@@ -222,6 +222,36 @@ TEST_F(HostDriving, SelectedItemsReachTheExtensionThroughItsCallback) {
     store->Release();
 }
 
+TEST_F(HostDriving, ComposeCallbackGivesAndTakesRecipients) {
+    AddressBookData& book = host.mailbox().addressBook;
+    const ULONG ann = book.addMailUser("Ann", "ann@example.com").id;
+    const AddressEntry& team = book.addDistList("Team", {ann});
+    Window& compose = host.openCompose();
+    compose.message()->addRecipient(MAPI_TO, "Zed", "zed@example.com");
+    compose.message()->addRecipientFrom(team, MAPI_CC);
+
+    LPADRLIST list = nullptr;
+    ASSERT_EQ(compose.callback()->GetRecipients(&list), S_OK);
+    ASSERT_EQ(list->cEntries, 2u);
+    const ADRENTRY& second = list->aEntries[1];
+    EXPECT_EQ(PpropFindProp(second.rgPropVals, second.cValues, PR_OBJECT_TYPE)->Value.l, static_cast<LONG>(MAPI_DISTLIST));
+    EXPECT_EQ(PpropFindProp(second.rgPropVals, second.cValues, PR_RECIPIENT_TYPE)->Value.l, static_cast<LONG>(MAPI_CC));
+    const LPSPropValue id = PpropFindProp(second.rgPropVals, second.cValues, PR_ENTRYID);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(Bytes(id->Value.bin.lpb, id->Value.bin.lpb + id->Value.bin.cb), team.entryId());
+
+    // Handing back only the list leaves only the list on the message.
+    ADRLIST one{1, {second}};
+    ASSERT_EQ(compose.callback()->SetRecipients(&one), S_OK);
+    ASSERT_EQ(compose.message()->recipients.size(), 1u);
+    EXPECT_EQ(compose.message()->recipients[0].props.string(PR_DISPLAY_NAME), "Team");
+    FreePadrlist(list);
+
+    // Windows without a message have no recipients to give.
+    Window& main = host.openMainWindow();
+    EXPECT_EQ(main.callback()->GetRecipients(&list), MAPI_E_NOT_FOUND);
+}
+
 TEST_F(HostDriving, DeliveryReachesTheSessionContext) {
     host.openMainWindow();
     auto message = host.deliver([](MessageData& m) { m.props.setString(PR_SUBJECT, "Fresh"); });

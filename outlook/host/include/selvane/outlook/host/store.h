@@ -33,6 +33,7 @@ std::optional<ParsedEntryId> parseEntryId(const Bytes& id);
 
 struct MessageData;
 struct FolderData;
+struct AddressEntry;
 
 struct AttachmentData {
     AttachmentData() = default;
@@ -70,6 +71,9 @@ struct MessageData {
     std::optional<std::string> rtfBody() const;  // decompressed; nothing when absent or undecodable
     RecipientData& addRecipient(ULONG type, std::string_view displayName, std::string_view address,
                                 std::string_view addressType = "SMTP");
+    // A recipient taken from the address book (a user or a distribution
+    // list), with its entry id, object type and proxy addresses.
+    RecipientData& addRecipientFrom(const AddressEntry& entry, ULONG type = MAPI_TO);
     AttachmentData& addFileAttachment(std::string_view fileName, const Bytes& data,
                                       std::string_view longFileName = {});
     // An attached message (method 5); the new message is returned.
