@@ -70,7 +70,7 @@ HRESULT ExtensionObject::InstallCommands(LPEXCHEXTCALLBACK callback, HWND, HMENU
     }
     const UINT helpId = TakeId(next);
     commands.ids[static_cast<std::size_t>(Command::Help)] = helpId;
-    InsertMenuA(help.menu, help.last, MF_BYPOSITION | MF_STRING, helpId, MenuText(Command::Help).data());
+    InsertMenuA(help.menu, help.last + 1, MF_BYPOSITION | MF_STRING, helpId, MenuText(Command::Help).data());
     const UINT aboutId = TakeId(next);
     commands.ids[static_cast<std::size_t>(Command::About)] = aboutId;
     AppendMenuA(about.menu, MF_STRING, aboutId, MenuText(Command::About).data());

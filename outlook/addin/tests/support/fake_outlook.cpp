@@ -83,8 +83,8 @@ HRESULT FakeCallback::GetMenuPos(ULONG command, HMENU* menu, ULONG* first, ULONG
     int position = 0;
     if (!FindMenuCommand(menuBar, command, &holder, &position)) return E_FAIL;
     *menu = holder;
-    *first = static_cast<ULONG>(position);
-    *last = static_cast<ULONG>(position + 1);
+    // A single command is its own range, as Outlook reports it.
+    *first = *last = static_cast<ULONG>(position);
     return S_OK;
 }
 
