@@ -1,0 +1,35 @@
+// The scratch folder of a send and the unique file names inside it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "selvane/mailward/send_state.h"
+#include "selvane/platform/unique_fd.h"
+
+namespace selvane::mailsend {
+
+// Creates the send's folder when there is none: the temporary folder + "/QRN"
+// + a counter in lower-case hexadecimal from 1, the first that can be
+// created; mode 0700. Records the current folder to return to. Then makes it
+// the current folder. False when no folder could be made or entered.
+bool EnterWorkingFolder(SendState& state);
+
+// Goes back to the previous folder and removes the working folder with
+// whatever is left in it (a second attempt when the first fails).
+void LeaveWorkingFolder(SendState& state);
+
+// The base without bracketed parts after its first character ("a[1]" -> "a").
+std::string StripBrackets(std::string base);
+
+// A new file in `folder`, created exclusively with mode 0600, named base + ext,
+// else base + "[1]" + ext, base + "[2]" + ext, ... (counter in hexadecimal).
+struct UniqueFile {
+    std::string name;
+    std::string path;
+    platform::UniqueFd fd;
+};
+std::optional<UniqueFile> CreateUniqueFile(const std::string& folder, const std::string& base,
+                                           const std::string& extension);
+
+}  // namespace selvane::mailsend
