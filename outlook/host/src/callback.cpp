@@ -74,7 +74,10 @@ std::shared_ptr<MessageData> HostCallback::message() const {
 
 std::vector<std::shared_ptr<MessageData>> HostCallback::selection() const {
     if (window_ == nullptr) return {};
-    if (window_->context() == EECONTEXT_VIEWER) return window_->selection();
+    if (window_->context() == EECONTEXT_VIEWER || window_->context() == EECONTEXT_REMOTEVIEWER ||
+        window_->context() == EECONTEXT_SEARCHVIEWER) {
+        return window_->selection();
+    }
     if (window_->context() == EECONTEXT_READNOTEMESSAGE || window_->context() == EECONTEXT_READPOSTMESSAGE) {
         return {window_->message()};
     }

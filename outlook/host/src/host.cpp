@@ -68,6 +68,10 @@ bool isCompose(ULONG context) {
     return context == EECONTEXT_SENDNOTEMESSAGE || context == EECONTEXT_SENDPOSTMESSAGE;
 }
 
+bool isViewer(ULONG context) {
+    return context == EECONTEXT_VIEWER || context == EECONTEXT_REMOTEVIEWER || context == EECONTEXT_SEARCHVIEWER;
+}
+
 bool isRead(ULONG context) { return context == EECONTEXT_READNOTEMESSAGE || context == EECONTEXT_READPOSTMESSAGE; }
 
 }  // namespace
@@ -135,7 +139,7 @@ std::vector<Window*> OutlookHost::windows() const {
 
 Window* OutlookHost::mainWindow() const {
     for (const auto& window : windows_) {
-        if (window->open_ && window->context_ == EECONTEXT_VIEWER) return window.get();
+        if (window->open_ && isViewer(window->context_)) return window.get();
     }
     return nullptr;
 }
@@ -271,9 +275,9 @@ void OutlookHost::installCommands(Window& window) {
     }
 }
 
-Window& OutlookHost::openMainWindow() {
+Window& OutlookHost::openMainWindow(ULONG context) {
     startSession();
-    Window& window = newWindow(EECONTEXT_VIEWER, "Inbox - Microsoft Outlook");
+    Window& window = newWindow(context, "Inbox - Microsoft Outlook");
     window.folder_ = mailbox_->store.folder(kInbox);
     attachExtension(window);
     return window;
@@ -344,7 +348,7 @@ std::string OutlookHost::helpText(Window& window, UINT command, ULONG kind) {
 
 Window& OutlookHost::openReply(Window& from, UINT command) {
     std::shared_ptr<MessageData> original =
-        from.context_ == EECONTEXT_VIEWER ? (from.selection_.empty() ? nullptr : from.selection_.front()) : from.message_;
+        isViewer(from.context_) ? (from.selection_.empty() ? nullptr : from.selection_.front()) : from.message_;
     auto draft = mailbox_->store.createMessage(*mailbox_->store.folder(kDrafts), MSGFLAG_UNSENT | MSGFLAG_READ);
     if (original) {
         const std::string prefix = command == EECMDID_ComposeForward ? "FW: " : "RE: ";
@@ -516,7 +520,7 @@ void OutlookHost::openOptionsSheet(std::function<void()> whileOpen) {
     callback->detach();
     callback->Release();
     for (auto& window : windows_) {
-        if (window->open_ && window->context_ == EECONTEXT_VIEWER) select(*window, window->selection_);
+        if (window->open_ && isViewer(window->context_)) select(*window, window->selection_);
     }
 }
 

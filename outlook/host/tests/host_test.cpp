@@ -270,6 +270,17 @@ TEST_F(HostDriving, DeclinedContextsGetNoCommandsAndAreReleased) {
     EXPECT_EQ(ToolbarButtonCount(read.toolbar()), 3);  // the host's own only
 }
 
+TEST_F(HostDriving, ViewerContextsOpenUnderTheirOwnNumbers) {
+    fake.set("decline.3");
+    Window& remote = host.openMainWindow(EECONTEXT_REMOTEVIEWER);
+    Window& search = host.openMainWindow(EECONTEXT_SEARCHVIEWER);
+    EXPECT_FALSE(remote.extensionInstalled());
+    EXPECT_TRUE(search.extensionInstalled());
+    EXPECT_THAT(host.eventNames(), IsSupersetOf({"3:Install", "3:Release", "4:Install", "4:InstallCommands"}));
+    host.select(search, {inboxMessage("found")});
+    EXPECT_THAT(fake.log(), ::testing::Contains("4:OnSelectionChange 1"));
+}
+
 TEST_F(HostDriving, NullFromTheEntryPointLeavesTheWindowWithoutExtension) {
     fake.set("nullEntry");
     Window& main = host.openMainWindow();

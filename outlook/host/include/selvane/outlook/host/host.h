@@ -111,8 +111,9 @@ public:
 
     // Context 1; done by openMainWindow when not yet done.
     void startSession();
-    // Context 2 over the Inbox.
-    Window& openMainWindow();
+    // Context 2 over the Inbox; 3 (remote viewer) and 4 (search viewer) open
+    // the same kind of window under their own context.
+    Window& openMainWindow(ULONG context = EECONTEXT_VIEWER);
     // Context 6 (8 for a post): a new message in Drafts, or the draft given.
     Window& openCompose(std::shared_ptr<MessageData> draft = nullptr, ULONG context = EECONTEXT_SENDNOTEMESSAGE);
     // Context 7 (9 for a post): OnRead, the host's read, OnReadComplete.
