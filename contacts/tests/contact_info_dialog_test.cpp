@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "contact_dialog_fixture.h"
 #include "selvane/contacts/web_form.h"
 #include "selvane/engine/engine.h"
@@ -194,7 +192,7 @@ TEST_F(ContactInfoDialogTest, OkSavesAndOpensTheEncodedAddress) {
     EXPECT_TRUE(ui->messageBoxes().empty());
 
     const std::string hostId = engine::hostIdText();
-    EXPECT_TRUE(std::regex_match(hostId, std::regex("[1-9a-f][0-9a-f]{0,7}"))) << hostId;
+    EXPECT_THAT(hostId, ::testing::MatchesRegex("[1-9a-f][0-9a-f]{0,7}"));
     EXPECT_THAT(opener.targets(),
                 ::testing::ElementsAre(std::string(kForm) + "?hostid=" + hostId +
                                        "&fname=Mary%20Ann&lname=O%27Neil%20%26%20Sons"
