@@ -2,6 +2,7 @@
 // contexts it takes part in, Outlook's version and editor, the semaphores,
 // and the events it answers itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,7 +130,8 @@ TEST_F(Extension, UndeterminableVersionShowsError104AndKeepsLaterWindowsOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::testing::ScopedEnv scope("SELVANE_SEMAPHORE_SCOPE", std::string("v104-") + c.name);
+        platform::testing::ScopedEnv scope("SELVANE_SEMAPHORE_SCOPE",
+                                         "v104-" + std::to_string(::getpid()) + "-" + c.name);
         Addin() = AddinState{};
         c.breakVersion();
         const char* text =
@@ -432,6 +434,24 @@ TEST_F(Extension, EndingRemovesTheScratchFolderAndGoesBack) {
     }
     EXPECT_EQ(std::filesystem::current_path().string(), start);
     EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
+}  // namespace
+}  // namespace selvane::mailward
+
+namespace selvane::mailward {
+namespace {
+
+TEST_F(Extension, UnreadableUserSettingsMeanTheVersionWasNotFound) {
+    // A user hive that cannot be read at all: Outlook's options key cannot be opened.
+    const std::string hive = platform::registry::HivePath(platform::registry::Root::CurrentUser);
+    std::filesystem::remove(hive);
+    std::filesystem::create_directories(hive + "/not-a-file");
+    ExtensionPtr main = NewExtension();
+    EXPECT_EQ(install(*main, EECONTEXT_VIEWER), S_OK);
+    EXPECT_EQ(Addin().versionFound, 0);
+    EXPECT_FALSE(WordEditorInForce());
+    EXPECT_EQ(Addin().outlookMajorVersion, 11);
 }
 
 }  // namespace
