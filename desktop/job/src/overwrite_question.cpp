@@ -34,7 +34,7 @@ constexpr std::array<AnswerButton, 5> kButtons = {{
 ui::DialogTemplate CDlgFileExistWarning::dialogTemplate() const {
     constexpr int kMargin = 7, kButtonWidth = 50, kButtonHeight = 14, kGap = 4;
     constexpr int kWidth = 2 * kMargin + 5 * kButtonWidth + 4 * kGap;
-    constexpr int kMessageHeight = 40;
+    constexpr int kMessageHeight = 28;
     ui::DialogTemplate t;
     t.caption = std::string(kCaption);
     t.width = kWidth;
