@@ -51,6 +51,11 @@ void StoreDefault(const char* name, const char* value) {
     key.WriteString(name, value);
 }
 
+std::string NextScope() {
+    static int counter = 0;
+    return std::to_string(counter++);
+}
+
 class ThroughTheHost : public ::testing::Test {
 protected:
     ThroughTheHost() {
@@ -64,7 +69,9 @@ protected:
 
     ScratchFolder folder;
     ScopedEnv registry{"SELVANE_REGISTRY_DIR", folder.File("registry")};
-    ScopedEnv semaphores{"SELVANE_SEMAPHORE_SCOPE", "host-" + std::to_string(::getpid())};
+    // The loaded library keeps its process-wide state from test to test when
+    // they share a process; a scope per test keeps its semaphores apart.
+    ScopedEnv semaphores{"SELVANE_SEMAPHORE_SCOPE", "host-" + std::to_string(::getpid()) + "-" + NextScope()};
     ui::ScopedHeadlessUi ui;
     host::OutlookHost outlook;
     bool loaded = false;
