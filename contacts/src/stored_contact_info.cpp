@@ -35,8 +35,12 @@ StoredContactInfo LoadStoredContactInfo() {
         StoreContactInfo(info.save, info.firstName, info.lastName, info.email, info.location);
         return info;
     }
+    // A missing flag means "save"; one that cannot be read counts as empty, so "don't".
     std::string flag;
-    if (key.ReadString(kSaveValue, flag) == platform::ERROR_SUCCESS) info.save = ParseSaveFlag(flag);
+    const long flagRead = key.ReadString(kSaveValue, flag);
+    if (flagRead != platform::ERROR_FILE_NOT_FOUND) {
+        info.save = flagRead == platform::ERROR_SUCCESS && ParseSaveFlag(flag);
+    }
     info.firstName = ReadOrEmpty(key, kFirstNameValue);
     info.lastName = ReadOrEmpty(key, kLastNameValue);
     info.email = ReadOrEmpty(key, kEmailValue);

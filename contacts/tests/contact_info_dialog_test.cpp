@@ -99,9 +99,13 @@ TEST_F(ContactInfoDialogTest, StoredLocationPicksTheChoice) {
 }
 
 TEST_F(ContactInfoDialogTest, SaveFlagOffShowsNothingStored) {
-    storeValues({{"SaveContactInfo", "FALSE"},
-                 {"ContactFName", "Ada"},
-                 {"ContactLocation", "Boat"}});
+    storeValues({{"ContactFName", "Ada"}, {"ContactLocation", "Boat"}});
+    platform::registry::Key key;
+    ASSERT_EQ(platform::registry::Key::Create(platform::registry::Root::CurrentUser,
+                                              contacts::kContactInfoKey, key),
+              platform::ERROR_SUCCESS);
+    // "FALSE", and a flag that cannot be read as text, both mean "not saved".
+    ASSERT_EQ(key.WriteString("SaveContactInfo", "FALSE"), platform::ERROR_SUCCESS);
     ui->inDialog(kSelvaneCaption, [](DialogDriver& d) {
         ui::Window& w = d.window();
         EXPECT_EQ(w.text(CContactInfoDialog::kFirstName), "");
@@ -109,6 +113,12 @@ TEST_F(ContactInfoDialogTest, SaveFlagOffShowsNothingStored) {
         EXPECT_FALSE(w.isEnabled(CContactInfoDialog::kOwnLocation));
         EXPECT_EQ(w.text(CContactInfoDialog::kOwnLocation), "");
         EXPECT_TRUE(w.isChecked(CContactInfoDialog::kSave));
+        d.click(ui::kIdCancel);
+    });
+    run();
+    ASSERT_EQ(key.WriteDword("SaveContactInfo", 1), platform::ERROR_SUCCESS);
+    ui->inDialog(kSelvaneCaption, [](DialogDriver& d) {
+        EXPECT_EQ(d.window().text(CContactInfoDialog::kFirstName), "");
         d.click(ui::kIdCancel);
     });
     run();
