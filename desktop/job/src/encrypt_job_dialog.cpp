@@ -351,8 +351,7 @@ bool CEncryptJobDialog::runJob() {
 
     const JobSettings settings = readSettings();
     ui::WaitCursor wait;
-    BatchRun run(settings, overwrite_, w,
-                 {kProgress, kProgressFrame, kStatus, (dialogTemplate().width - 2 * 7 - 10) / 4}, services_.clock);
+    BatchRun run(settings, overwrite_, w, progressControls(), services_.clock);
     run.RunBatch(computerIds);
     return true;
 }

@@ -17,6 +17,8 @@ constexpr int kListWidth = kRightColumn - 2 * kMargin;
 constexpr int kFieldX = 66;  // fields after their labels
 constexpr int kReportWidth = 190;
 constexpr int kMoveWidth = 30;
+constexpr int kStatusWidth = kWidth - 2 * kMargin - 10;
+constexpr int kUnitsPerCharacter = 4;  // a dialog unit is a quarter of the average character width
 
 }  // namespace
 
@@ -78,7 +80,7 @@ ui::DialogTemplate CEncryptJobDialog::dialogTemplate() const {
                  ui::kHidden});
     c.push_back({kProgress, ControlKind::ProgressBar, "", {kMargin + 5, kProgressTop + 5, kWidth - 2 * kMargin - 10, 9},
                  ui::kHidden});
-    c.push_back({kStatus, ControlKind::Static, "", {kMargin + 5, kProgressTop + 17, kWidth - 2 * kMargin - 10, 8},
+    c.push_back({kStatus, ControlKind::Static, "", {kMargin + 5, kProgressTop + 17, kStatusWidth, 8},
                  ui::kHidden});
 
     // Buttons
@@ -90,6 +92,10 @@ ui::DialogTemplate CEncryptJobDialog::dialogTemplate() const {
     c.push_back({kExit, ControlKind::Button, "E&xit", {kWidth - kMargin - 72, kButtonsTop, 72, kButtonHeight}});
     t.height = kButtonsTop + kButtonHeight + kMargin;
     return t;
+}
+
+ProgressControls CEncryptJobDialog::progressControls() {
+    return {kProgress, kProgressFrame, kStatus, kStatusWidth / kUnitsPerCharacter};
 }
 
 }  // namespace selvane::job

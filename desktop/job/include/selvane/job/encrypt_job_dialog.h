@@ -105,6 +105,7 @@ private:
     void insertContact(int list, const addressbook::ContactRecord& contact);
     std::vector<addressbook::ContactRecord> recipientRows() const;
     JobSettings readSettings() const;
+    static ProgressControls progressControls();
     int tell(std::string_view text, ui::Icon icon);
 
     addressbook::AddressBookStore& store_;
