@@ -155,5 +155,20 @@ TEST_F(ThroughTheHost, ReplyWithWordHandsEncryptNextToTheReply) {
     EXPECT_EQ(ToolbarGetState(main.toolbar(), static_cast<int>(encryptNext)) & TBSTATE_CHECKED, 0);
 }
 
+TEST_F(ThroughTheHost, SwitchingToWordInToolsOptionsEnablesEncryptNext) {
+    StoreDefault("DefaultEncrypt", "TRUE");
+    host::Window& main = outlook.openMainWindow();
+    const UINT encryptNext = CommandId(main, "&Encrypt next email");
+    outlook.initMenu(main);
+    EXPECT_EQ(ToolbarGetState(main.toolbar(), static_cast<int>(encryptNext)) & TBSTATE_ENABLED, 0);
+
+    outlook.openOptionsSheet([] { host::setEditorPreference("11.0", 0x00020001); });
+    // Back in the main window: Word is the editor now, the toggle takes DefaultEncrypt.
+    const int state = ToolbarGetState(main.toolbar(), static_cast<int>(encryptNext));
+    EXPECT_NE(state & TBSTATE_ENABLED, 0);
+    EXPECT_NE(state & TBSTATE_CHECKED, 0);
+    EXPECT_NE(GetMenuState(AddinPopup(main), encryptNext, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
 }  // namespace
 }  // namespace selvane::mailward
