@@ -71,9 +71,9 @@ TEST(Extension, FromTheLastDotAndCaseSensitive) {
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("selvane-start-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        std::string pattern = (fs::temp_directory_path() / "selvane-start-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
         program_ = root_ / "program";
         elsewhere_ = root_ / "elsewhere";
         incoming_ = root_ / "incoming";
