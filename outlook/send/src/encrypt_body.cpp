@@ -166,8 +166,9 @@ bool EncryptBodySteps(SendRun& run, IMessage* message) {
         return false;
     };
 
-    // Nothing of the plain body may stay in the message.
-    if (html) {
+    // Nothing of the plain body may stay in the message: an HTML property the
+    // body was read from goes even when its markup did not count as HTML.
+    if (html || body.extension == ".html") {
         SizedSPropTagArray<1> tags{1, {PR_BODY_HTML}};
         if (FAILED(message->DeleteProps(AsTagArray(tags), nullptr))) return fail("202.9");
     }
