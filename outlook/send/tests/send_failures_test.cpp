@@ -159,5 +159,29 @@ TEST_F(SendFixture, OleObjectWithPasswordOnlyIs200_4) {
     EXPECT_THAT(leftInTmp(), IsEmpty());
 }
 
+TEST_F(SendFixture, RichTextThatCannotBeReadIs202_4) {
+    compose();
+    message().addRecipient(MAPI_TO, "Ann", kAnn.email);
+    message().setRtfBody("{\\rtf1 secret}");
+    host_.failures().fail("Stream 0x10090102", "Read", 1, E_FAIL);
+    ui_->answer(ui::kAnswerOk);
+    EXPECT_FALSE(send().sent);
+    ASSERT_EQ(ui_->messageBoxes().size(), 1u);
+    EXPECT_EQ(ui_->messageBoxes()[0].text, Encrypting("202.4"));
+    EXPECT_EQ(message().rtfBody(), "{\\rtf1 secret}");
+}
+
+TEST_F(SendFixture, NoScratchFolderForTheBodyIs202_6) {
+    compose();
+    message().addRecipient(MAPI_TO, "Ann", kAnn.email);
+    message().setBody("secret");
+    platform::testing::ScopedEnv unusable("TMP", scratch_.File("missing/folder"));
+    ui_->answer(ui::kAnswerOk);
+    EXPECT_FALSE(send().sent);
+    ASSERT_EQ(ui_->messageBoxes().size(), 1u);
+    EXPECT_EQ(ui_->messageBoxes()[0].text, Encrypting("202.6"));
+    EXPECT_EQ(message().body(), "secret");
+}
+
 }  // namespace
 }  // namespace selvane::mailsend::testing
