@@ -1,6 +1,7 @@
 // The question before replying to or forwarding a message still encrypted.
 #include "messages.h"
 #include "property_streams.h"
+#include "recipient_rows.h"
 #include "selvane/mailward/encrypt_on_send.h"
 #include "selvane/mapi/com_ptr.h"
 #include "selvane/mapi/memory_stream.h"
@@ -12,11 +13,32 @@ namespace {
 constexpr const char* kNoticeSentence = "You have been sent a message that has been encrypted by Selvane.";
 constexpr const char* kDecryptedMarker = "sent a message that has been encrypted by Selvane.";
 
-std::string TextBody(IExchExtCallback* callback) {
+// The message of a read window, or the first selected one of a main window.
+mapi::ComPtr<IMAPIProp> SelectedOrOpenMessage(IExchExtCallback* callback) {
     mapi::ComPtr<IMAPIProp> object;
-    if (callback == nullptr || FAILED(callback->GetObject(nullptr, object.put())) || !object) return {};
+    if (SUCCEEDED(callback->GetObject(nullptr, object.put())) && mapi::queryInterface<IMessage>(object.get(), IID_IMessage)) {
+        return object;
+    }
+    ULONG count = 0;
+    if (FAILED(callback->GetSelectionCount(&count)) || count == 0) return {};
+    ULONG size = 0;
+    LPENTRYID rawId = nullptr;
+    ULONG type = 0;
+    if (FAILED(callback->GetSelectionItem(0, &size, &rawId, &type, nullptr, 0, nullptr, 0)) || rawId == nullptr) return {};
+    MapiPtr<ENTRYID> id(rawId);
+    mapi::ComPtr<IMAPISession> session;
+    if (FAILED(callback->GetSession(session.put(), nullptr)) || !session) return {};
+    mapi::ComPtr<IMAPIProp> message;
+    if (FAILED(session->OpenEntry(size, id.get(), nullptr, 0, &type, message.putAs<IUnknown>()))) return {};
+    return message;
+}
+
+std::string TextBody(IExchExtCallback* callback) {
+    if (callback == nullptr) return {};
+    mapi::ComPtr<IMAPIProp> message = SelectedOrOpenMessage(callback);
+    if (!message) return {};
     for (ULONG tag : {PR_BODY_HTML, PR_BODY}) {
-        mapi::ComPtr<IStream> stream(OpenPropertyStream(object.get(), tag, 0));
+        mapi::ComPtr<IStream> stream(OpenPropertyStream(message.get(), tag, 0));
         std::vector<BYTE> bytes;
         if (stream && SUCCEEDED(mapi::readWholeStream(stream.get(), bytes))) return std::string(bytes.begin(), bytes.end());
     }

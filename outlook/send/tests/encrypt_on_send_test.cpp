@@ -443,5 +443,16 @@ TEST_F(EncryptOnSend, ReplyOrForwardWarningForAnEncryptedMessage) {
     EXPECT_EQ(ui_->pending(), 0u);
 }
 
+TEST_F(EncryptOnSend, ReplyWarningReadsTheSelectedMessageOfTheMainWindow) {
+    auto& store = host_.mailbox().store;
+    auto encrypted = store.createMessage(*store.folder(outlook::host::kInbox));
+    encrypted->setBody(kEncryptedNotice);
+    outlook::host::Window& main = host_.openMainWindow();
+    host_.select(main, {encrypted});
+    ui_->answer(ui::kAnswerNo, "You are forwarding an encrypted email.");
+    EXPECT_FALSE(ConfirmReplyOrForward(main.callback(), EECMDID_ComposeForward, 10, 0, nullptr));
+    EXPECT_EQ(ui_->messageBoxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace selvane::mailsend::testing

@@ -189,5 +189,28 @@ TEST_F(Resolve, ListThatCannotBeRemovedAbandons) {
     EXPECT_EQ(ui_->messageBoxes()[0].ownerCaption, "");
 }
 
+TEST_F(Resolve, ListThatCannotBeReadAbandons) {
+    struct Case {
+        std::string kind, method, code;
+    };
+    for (const Case& c : {Case{"AddrBook", "OpenEntry", "203.3.b"}, Case{"DistList", "GetContentsTable", "203.3.c"},
+                          Case{"DistListTable", "QueryRows", "203.3.d"}}) {
+        SCOPED_TRACE(c.code);
+        draft_->recipients.clear();
+        const ULONG ann = host_.mailbox().addressBook.addMailUser("Ann", kAnn.email).id;
+        draft_->addRecipientFrom(host_.mailbox().addressBook.addDistList("Team", {ann}), MAPI_TO);
+        resolution_ = Resolution{};
+        host_.failures().clear();
+        host_.failures().fail(c.kind, c.method, 1, E_FAIL);
+        ui_->answer(ui::kAnswerOk);
+        int count = 0;
+        EXPECT_EQ(resolve(count), 1);
+        ASSERT_FALSE(ui_->messageBoxes().empty());
+        EXPECT_EQ(ui_->messageBoxes().back().text,
+                  "An Error occurred while encrypting email. Selvane was unable to resolve the email recipients. "
+                  "Error " + c.code);
+    }
+}
+
 }  // namespace
 }  // namespace selvane::mailsend::testing
