@@ -38,14 +38,14 @@ std::string text(const ADRENTRY& entry, ULONG tag) {
     return value == nullptr ? "<missing>" : value->Value.lpszA;
 }
 
-class AddressBook : public ::testing::Test {
+class HostAddressBook : public ::testing::Test {
 protected:
     SharedMailbox mailbox = std::make_shared<Mailbox>();
     AddressBookData& data = mailbox->addressBook;
     ComPtr<IAddrBook> book{newAddressBookObject(mailbox)};
 };
 
-TEST_F(AddressBook, ResolveNameFillsMatchesMakesOneOffsAndReportsTheRest) {
+TEST_F(HostAddressBook, ResolveNameFillsMatchesMakesOneOffsAndReportsTheRest) {
     data.addMailUser("Ann Archer", "ann@example.com");
     data.addExchangeUser("Bob Baker", "/o=Org/cn=bob", {"smtp:bob.old@example.com", "SMTP:bob@example.com"});
     data.addMailUser("Chris One", "chris1@example.com");
@@ -88,7 +88,7 @@ TEST_F(AddressBook, ResolveNameFillsMatchesMakesOneOffsAndReportsTheRest) {
     FreePadrlist(list);
 }
 
-TEST_F(AddressBook, PrepareRecipsPutsTheAskedColumnsFirstAndFillsFromTheBook) {
+TEST_F(HostAddressBook, PrepareRecipsPutsTheAskedColumnsFirstAndFillsFromTheBook) {
     data.addExchangeUser("Bob Baker", "/o=Org/cn=bob", {"SMTP:bob@example.com"});
     LPADRLIST list = namesToResolve({"Bob Baker"});
     ASSERT_EQ(book->ResolveName(0, 0, nullptr, list), S_OK);
@@ -108,7 +108,7 @@ TEST_F(AddressBook, PrepareRecipsPutsTheAskedColumnsFirstAndFillsFromTheBook) {
     FreePadrlist(list);
 }
 
-TEST_F(AddressBook, SearchPathLeadsToTheGlobalListAndItsContents) {
+TEST_F(HostAddressBook, SearchPathLeadsToTheGlobalListAndItsContents) {
     const ULONG contacts = data.addContainer("Contacts", 0x00050000);
     data.addMailUser("Ann Archer", "ann@example.com");
     data.addMailUser("Private", "private@example.com", contacts);
@@ -137,7 +137,7 @@ TEST_F(AddressBook, SearchPathLeadsToTheGlobalListAndItsContents) {
     FreeProws(rows);
 }
 
-TEST_F(AddressBook, DistributionListsOpenAndExpandNestedOnce) {
+TEST_F(HostAddressBook, DistributionListsOpenAndExpandNestedOnce) {
     const ULONG ann = data.addMailUser("Ann", "ann@example.com").id;
     const ULONG bob = data.addExchangeUser("Bob", "/o=Org/cn=bob", {"smtp:b2@example.com", "SMTP:bob@example.com"}).id;
     const ULONG carl = data.addMailUser("Carl", "carl@example.com").id;

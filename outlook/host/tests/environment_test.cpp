@@ -13,14 +13,14 @@ namespace reg = selvane::platform::registry;
 using selvane::platform::testing::ScopedEnv;
 using selvane::platform::testing::ScratchFolder;
 
-class Environment : public ::testing::Test {
+class HostEnvironment : public ::testing::Test {
 protected:
     ScratchFolder registry;
     ScratchFolder program;
     ScopedEnv registryDir{"SELVANE_REGISTRY_DIR", registry.path()};
 };
 
-TEST_F(Environment, InstalledVersionIsFoundThroughAppPaths) {
+TEST_F(HostEnvironment, InstalledVersionIsFoundThroughAppPaths) {
     EXPECT_EQ(installedOutlookVersion(), std::nullopt);
     ASSERT_TRUE(installOutlook(program.path(), "11.0.5608.0"));
     EXPECT_EQ(installedOutlookVersion(), "11.0");
@@ -40,7 +40,7 @@ TEST_F(Environment, InstalledVersionIsFoundThroughAppPaths) {
     EXPECT_EQ(installedOutlookVersion(), std::nullopt);
 }
 
-TEST_F(Environment, EditorPreferenceIsWrittenPerOfficeVersion) {
+TEST_F(HostEnvironment, EditorPreferenceIsWrittenPerOfficeVersion) {
     ASSERT_TRUE(setEditorPreference("9.0", 0x00020001));
     reg::Key key;
     ASSERT_EQ(reg::Key::Open(reg::Root::CurrentUser, "Software\\Microsoft\\Office\\9.0\\Outlook\\Options\\Mail",
@@ -59,7 +59,7 @@ TEST_F(Environment, EditorPreferenceIsWrittenPerOfficeVersion) {
     EXPECT_EQ(key.ReadDword("EditorPreference", value), selvane::platform::ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(Environment, SimpleMapiGoesToTheGivenLibrary) {
+TEST_F(HostEnvironment, SimpleMapiGoesToTheGivenLibrary) {
     ScopedEnv restore{"SELVANE_MAPI_LIBRARY", std::nullopt};
     useSimpleMapiLibrary(SELVANE_MAPI_RECORDING_LIBRARY);
     EXPECT_STREQ(std::getenv("SELVANE_MAPI_LIBRARY"), SELVANE_MAPI_RECORDING_LIBRARY);

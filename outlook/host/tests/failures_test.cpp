@@ -9,7 +9,7 @@ namespace {
 
 using mapi::ComPtr;
 
-TEST(FailureTable, NthCallEveryCallAndCounting) {
+TEST(HostFailureTable, NthCallEveryCallAndCounting) {
     FailureTable table;
     table.fail("Message", "SaveChanges", 2, MAPI_E_OBJECT_CHANGED);
     table.fail("Message", "SaveChanges", 4, E_ACCESSDENIED);
@@ -41,7 +41,7 @@ TEST(FailureTable, NthCallEveryCallAndCounting) {
 
 // Each planned failure reaches the add-in's side of the call unchanged, and
 // the call has no effect.
-TEST(FailureInjection, ObjectsStreamsAndTablesFailOnDemand) {
+TEST(HostFailureInjection, ObjectsStreamsAndTablesFailOnDemand) {
     SharedMailbox mailbox = std::make_shared<Mailbox>();
     auto record = mailbox->store.createMessage(*mailbox->store.folder(kDrafts));
     record->setBody("text");
@@ -97,7 +97,7 @@ TEST(FailureInjection, ObjectsStreamsAndTablesFailOnDemand) {
 }
 
 // Allocation failures of the MAPI allocator reach the host's hand-outs too.
-TEST(FailureInjection, AllocationFailuresSurfaceAsErrors) {
+TEST(HostFailureInjection, AllocationFailuresSurfaceAsErrors) {
     SharedMailbox mailbox = std::make_shared<Mailbox>();
     auto record = mailbox->store.createMessage(*mailbox->store.folder(kInbox));
     record->props.setString(PR_SUBJECT, "x");

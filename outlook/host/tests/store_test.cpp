@@ -14,7 +14,7 @@ namespace {
 
 using mapi::ComPtr;
 
-class StoreObjects : public ::testing::Test {
+class HostStoreObjects : public ::testing::Test {
 protected:
     SharedMailbox mailbox = std::make_shared<Mailbox>();
     std::shared_ptr<MessageData> record = mailbox->store.createMessage(*mailbox->store.folder(kInbox));
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(StoreObjects, PropertiesRoundTripAndMissingOnesComeBackAsErrors) {
+TEST_F(HostStoreObjects, PropertiesRoundTripAndMissingOnesComeBackAsErrors) {
     std::string subject = "Budget";
     std::vector<std::string> proxies{"SMTP:a@x.org", "smtp:b@x.org"};
     std::vector<LPSTR> proxyPointers{proxies[0].data(), proxies[1].data()};
@@ -80,7 +80,7 @@ TEST_F(StoreObjects, PropertiesRoundTripAndMissingOnesComeBackAsErrors) {
     MAPIFreeBuffer(out);
 }
 
-TEST_F(StoreObjects, BodyStreamsStoreOnCommitOnlyWhenOpenedForChange) {
+TEST_F(HostStoreObjects, BodyStreamsStoreOnCommitOnlyWhenOpenedForChange) {
     record->setBody("plain text");
     record->setHtmlBody("<html><body>hi</body></html>");
     EXPECT_EQ(readStream(message.get(), PR_BODY), "plain text");
@@ -110,7 +110,7 @@ TEST_F(StoreObjects, BodyStreamsStoreOnCommitOnlyWhenOpenedForChange) {
               MAPI_E_INTERFACE_NOT_SUPPORTED);
 }
 
-TEST_F(StoreObjects, CompressedRichTextReadsAndWritesThroughTheWrapper) {
+TEST_F(HostStoreObjects, CompressedRichTextReadsAndWritesThroughTheWrapper) {
     const std::string rtf = "{\\rtf1\\ansi Hello {\\b bold} world\\par}";
     record->setRtfBody(rtf);
     ASSERT_EQ(record->rtfBody(), rtf);
@@ -142,7 +142,7 @@ TEST_F(StoreObjects, CompressedRichTextReadsAndWritesThroughTheWrapper) {
 }
 
 // One attachment of each method, opened the way the add-in opens it.
-TEST_F(StoreObjects, AttachmentsOfEveryMethod) {
+TEST_F(HostStoreObjects, AttachmentsOfEveryMethod) {
     record->addFileAttachment("REPORT~1.DOC", {'d', 'o', 'c'}, "report.doc");
     auto inner = record->addEmbeddedMessage("Forwarded");
     inner->setBody("inner body");
@@ -207,7 +207,7 @@ TEST_F(StoreObjects, AttachmentsOfEveryMethod) {
     EXPECT_EQ(readStream(byValue.get(), PR_ATTACH_DATA_BIN), "doc");
 }
 
-TEST_F(StoreObjects, RecipientTableAndModifyRecipients) {
+TEST_F(HostStoreObjects, RecipientTableAndModifyRecipients) {
     record->addRecipient(MAPI_TO, "Ann", "ann@example.com");
     record->addRecipient(MAPI_CC, "Bob", "bob@example.com");
 
@@ -249,7 +249,7 @@ TEST_F(StoreObjects, RecipientTableAndModifyRecipients) {
     EXPECT_EQ(record->recipients[0].props.string(PR_DISPLAY_NAME), "carl@example.com");
 }
 
-TEST_F(StoreObjects, FoldersSessionFormsAndStatus) {
+TEST_F(HostStoreObjects, FoldersSessionFormsAndStatus) {
     ComPtr<IMAPISession> session{newSessionObject(mailbox)};
     const Bytes inboxId = mailbox->store.folder(kInbox)->props.binary(PR_ENTRYID).value();
     ULONG type = 0;

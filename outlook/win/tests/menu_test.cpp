@@ -31,7 +31,7 @@ struct MenuBar {
     ~MenuBar() { DestroyMenu(bar); }
 };
 
-TEST(Menu, ItemsByPositionAndCommand) {
+TEST(WinMenu, ItemsByPositionAndCommand) {
     MenuBar m;
     ASSERT_EQ(GetMenuItemCount(m.bar), 3);
     EXPECT_EQ(GetMenuItemID(m.bar, 1), static_cast<UINT>(-1));  // a popup
@@ -68,7 +68,7 @@ TEST(Menu, ItemsByPositionAndCommand) {
     EXPECT_EQ(GetMenuStringA(m.bar, 7, small, sizeof small, MF_BYPOSITION), 0);
 }
 
-TEST(Menu, CheckAndEnableReportPreviousState) {
+TEST(WinMenu, CheckAndEnableReportPreviousState) {
     MenuBar m;
     EXPECT_EQ(CheckMenuItem(m.bar, 120, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
     EXPECT_EQ(CheckMenuItem(m.bar, 120, MF_BYCOMMAND | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
@@ -85,7 +85,7 @@ TEST(Menu, CheckAndEnableReportPreviousState) {
     EXPECT_EQ(GetMenuState(m.help, 1, MF_BYPOSITION), MF_SEPARATOR);
 }
 
-TEST(Menu, RemoveKeepsPopupDeleteDestroysIt) {
+TEST(WinMenu, RemoveKeepsPopupDeleteDestroysIt) {
     MenuBar m;
     ASSERT_TRUE(RemoveMenu(m.bar, 0, MF_BYPOSITION));
     EXPECT_EQ(GetMenuItemCount(m.bar), 2);
@@ -101,7 +101,7 @@ TEST(Menu, RemoveKeepsPopupDeleteDestroysIt) {
     EXPECT_EQ(GetMenuItemCount(nullptr), -1);
 }
 
-TEST(Window, CaptionParentMenuAndChildren) {
+TEST(WinWindow, CaptionParentMenuAndChildren) {
     HWND main = CreateHostWindow("Inbox - Outlook", nullptr);
     HWND toolbar = CreateToolbarWindow(main);
     HWND child = CreateHostWindow("child", main);

@@ -13,14 +13,14 @@ TBBUTTON button(int image, int command, BYTE state = TBSTATE_ENABLED) {
     return b;
 }
 
-class Toolbar : public ::testing::Test {
+class WinToolbar : public ::testing::Test {
 protected:
     HWND window = CreateHostWindow("Message", nullptr);
     HWND toolbar = CreateToolbarWindow(window);
-    ~Toolbar() override { DestroyWindow(window); }
+    ~WinToolbar() override { DestroyWindow(window); }
 };
 
-TEST_F(Toolbar, BitmapsGetConsecutiveImageIndices) {
+TEST_F(WinToolbar, BitmapsGetConsecutiveImageIndices) {
     EXPECT_EQ(ToolbarAddBitmap(toolbar, 3, 7), 0);
     EXPECT_EQ(ToolbarAddBitmap(toolbar, 1, 1045), 3);
     TBADDBITMAP bitmap{nullptr, 1048};
@@ -33,7 +33,7 @@ TEST_F(Toolbar, BitmapsGetConsecutiveImageIndices) {
     EXPECT_EQ(ToolbarAddBitmap(toolbar, 0, 1), -1);
 }
 
-TEST_F(Toolbar, ButtonsByIndexAndCommand) {
+TEST_F(WinToolbar, ButtonsByIndexAndCommand) {
     const TBBUTTON standard[] = {button(0, 10), button(1, 11), button(2, 12)};
     ASSERT_TRUE(ToolbarAddButtons(toolbar, 3, standard));
     const TBBUTTON inserted = button(5, 500);
@@ -55,7 +55,7 @@ TEST_F(Toolbar, ButtonsByIndexAndCommand) {
     EXPECT_FALSE(ToolbarDeleteButton(toolbar, 7));
 }
 
-TEST_F(Toolbar, StatesChangeOneBitAtATime) {
+TEST_F(WinToolbar, StatesChangeOneBitAtATime) {
     const TBBUTTON b = button(0, 42, TBSTATE_ENABLED);
     ASSERT_TRUE(ToolbarAddButtons(toolbar, 1, &b));
     ASSERT_TRUE(ToolbarCheckButton(toolbar, 42, TRUE));
