@@ -115,6 +115,10 @@ HRESULT PropObject<Interface>::openProperty(ULONG tag, LPCIID iid, ULONG, ULONG 
 // under its kind and "Table".
 HRESULT compareEntryIds(ULONG size1, const ENTRYID* id1, ULONG size2, const ENTRYID* id2, ULONG* result);
 
+// The storage with its calls, and those of the streams it hands out, going
+// through the failure table. Takes its own reference on `inner`.
+IStorage* newCheckedStorage(const SharedMailbox& mailbox, IStorage* inner);
+
 mapi::MemoryTable* newTable(const SharedMailbox& mailbox, const std::string& kind);
 HRESULT addRow(mapi::MemoryTable* table, const PropertyBag& props);
 

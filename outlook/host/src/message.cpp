@@ -42,8 +42,7 @@ protected:
                 if ((flags & MAPI_CREATE) == 0) return MAPI_E_NOT_FOUND;
                 attachment_->storage = mapi::MemoryStorage::create();
             }
-            attachment_->storage->AddRef();
-            *out = attachment_->storage;
+            *out = newCheckedStorage(mailbox_, attachment_->storage);
             return S_OK;
         }
         return MAPI_E_INTERFACE_NOT_SUPPORTED;

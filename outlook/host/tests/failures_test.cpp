@@ -96,6 +96,44 @@ TEST(HostFailureInjection, ObjectsStreamsAndTablesFailOnDemand) {
     EXPECT_EQ(failures.injected(), 8u);
 }
 
+// An OLE object's storage and its streams fail by their own names; the
+// object itself stays whole.
+TEST(HostFailureInjection, OleStoragesAndTheirStreams) {
+    SharedMailbox mailbox = std::make_shared<Mailbox>();
+    auto record = mailbox->store.createMessage(*mailbox->store.folder(kDrafts));
+    AttachmentData& ole = record->addOleAttachment("Chart", {{"CONTENTS", {'c'}}, {"Data", {'d', 'd'}}});
+    ComPtr<IMessage> message{newMessageObject(mailbox, record)};
+    ComPtr<IAttach> attach;
+    ASSERT_EQ(message->OpenAttach(0, nullptr, MAPI_BEST_ACCESS, attach.put()), S_OK);
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(attach->OpenProperty(PR_ATTACH_DATA_OBJ, &IID_IStorage, 0, MAPI_MODIFY, storage.putAs<IUnknown>()), S_OK);
+    FailureTable& failures = *mailbox->failures;
+
+    failures.fail("Storage", "OpenStream", 1, STG_E_FILENOTFOUND);
+    ComPtr<IStream> stream;
+    EXPECT_EQ(storage->OpenStream("Data", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, stream.put()),
+              STG_E_FILENOTFOUND);
+    ASSERT_EQ(storage->OpenStream("Data", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, stream.put()), S_OK);
+    failures.fail("Stream OLE", "Read", 1, STG_E_READFAULT);
+    BYTE buffer[4];
+    ULONG read = 9;
+    EXPECT_EQ(stream->Read(buffer, sizeof buffer, &read), STG_E_READFAULT);
+    EXPECT_EQ(read, 0u);
+    failures.fail("Stream", "Commit", 1, STG_E_MEDIUMFULL);
+    ULONG written = 0;
+    ASSERT_EQ(stream->Write("xyz", 3, &written), S_OK);
+    EXPECT_EQ(stream->Commit(0), STG_E_MEDIUMFULL);
+    EXPECT_EQ(ole.storage->streamContents("Data"), (Bytes{'d', 'd'}));
+    ASSERT_EQ(stream->Commit(0), S_OK);
+    EXPECT_EQ(ole.storage->streamContents("Data"), (Bytes{'x', 'y', 'z'}));
+
+    failures.fail("Storage", "EnumElements", 1, E_FAIL);
+    IEnumSTATSTG* elements = nullptr;
+    EXPECT_EQ(storage->EnumElements(0, nullptr, 0, &elements), E_FAIL);
+    ASSERT_EQ(storage->EnumElements(0, nullptr, 0, &elements), S_OK);
+    elements->Release();
+}
+
 // Allocation failures of the MAPI allocator reach the host's hand-outs too.
 TEST(HostFailureInjection, AllocationFailuresSurfaceAsErrors) {
     SharedMailbox mailbox = std::make_shared<Mailbox>();
