@@ -75,9 +75,9 @@ void BatchRun::RunBatch(const std::vector<std::string>& computerIds) {
 }
 
 void BatchRun::EncryptOne(const std::vector<std::string>& computerIds, const std::string& input,
-                          const std::string& outputSpec) {
+                          const std::string& outputTarget) {
     if (IsContainerPath(input)) return;
-    const std::string output = ContainerPathFor(OutputPathFor(input, outputSpec));
+    const std::string output = ContainerPathFor(OutputPathFor(input, outputTarget));
     window_.stepIt(progress_.bar);
     std::string status(text::kEncrypting);
     status.replace(status.find("%s"), 2, input);

@@ -17,10 +17,10 @@ std::string_view FileNameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string OutputPathFor(std::string_view input, std::string_view outputSpec) {
-    if (outputSpec.empty()) return std::string(input);
-    if (IsFolderEntry(outputSpec)) return std::string(outputSpec) + std::string(FileNameOf(input));
-    return std::string(outputSpec);
+std::string OutputPathFor(std::string_view input, std::string_view outputTarget) {
+    if (outputTarget.empty()) return std::string(input);
+    if (IsFolderEntry(outputTarget)) return std::string(outputTarget) + std::string(FileNameOf(input));
+    return std::string(outputTarget);
 }
 
 std::string FolderFileDestination(std::string_view filePath, std::string_view folderEntry,

@@ -49,7 +49,7 @@ TEST(OutputNaming, FolderFilesKeepTheirPlaceBelowTheOutputFolder) {
     }
 }
 
-TEST(OutputNaming, OutputSpecForms) {
+TEST(OutputNaming, OutputTargetForms) {
     EXPECT_EQ(OutputPathFor("/d/a.txt", ""), "/d/a.txt");
     EXPECT_EQ(OutputPathFor("/d/a.txt", "/o/"), "/o/a.txt");
     EXPECT_EQ(OutputPathFor("/d/sub/a.txt", "/o/sub/a.txt"), "/o/sub/a.txt");

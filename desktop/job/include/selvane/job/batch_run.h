@@ -44,9 +44,9 @@ public:
     // view until the clock shows two seconds more than at the start, then
     // reports the files that failed, if any.
     void RunBatch(const std::vector<std::string>& computerIds);
-    // One file into `outputSpec` ("", a folder ending with "/", or a path).
+    // One file into `outputTarget` ("", a folder ending with "/", or a path).
     void EncryptOne(const std::vector<std::string>& computerIds, const std::string& input,
-                    const std::string& outputSpec);
+                    const std::string& outputTarget);
     // The files of one folder entry, their sub-folder tree rebuilt below the output folder.
     void EncryptFolder(const std::vector<std::string>& computerIds, const std::string& folderEntry,
                        const std::string& outputFolder);

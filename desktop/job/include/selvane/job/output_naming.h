@@ -18,10 +18,10 @@ bool IsFolderEntry(std::string_view entry);
 // The text after the last "/".
 std::string_view FileNameOf(std::string_view path);
 
-// The output path (before ".qrn" is added) for an input and an output spec:
-// the input itself for an empty spec; the spec followed by the input's name
-// for a folder spec (ending with "/"); the spec itself otherwise.
-std::string OutputPathFor(std::string_view input, std::string_view outputSpec);
+// The output path (before ".qrn" is added) for an input and an output target:
+// the input itself for an empty target; the target followed by the input's name
+// for a folder target (ending with "/"); the target itself otherwise.
+std::string OutputPathFor(std::string_view input, std::string_view outputTarget);
 
 // Where a file found in a folder entry is written (before ".qrn" is added):
 // the file's path with the folder entry's text at its start replaced by the
