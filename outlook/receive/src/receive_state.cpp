@@ -12,6 +12,13 @@ void Wipe(std::string& text) {
     text.clear();
 }
 
+void PasswordList::add(const std::string& password) {
+    for (const std::string& item : items_) {
+        if (item == password) return;
+    }
+    items_.push_back(password);
+}
+
 void PasswordList::clear() {
     for (std::string& item : items_) Wipe(item);
     items_.clear();

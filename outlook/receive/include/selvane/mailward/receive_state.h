@@ -26,7 +26,8 @@ public:
 
     const std::vector<std::string>& items() const { return items_; }
     bool empty() const { return items_.empty(); }
-    void add(const std::string& password) { items_.push_back(password); }
+    // A password already in the list is not added twice (order of trial unchanged).
+    void add(const std::string& password);
     void clear();
 
 private:
