@@ -2,6 +2,8 @@
 // the commands do to the window's options and to the next compose window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commands/command_table.h"
 #include "options/contact_info_dialog.h"
 #include "options/default_options_dialog.h"
@@ -391,6 +393,11 @@ TEST_F(Commands, SendTobrinOpensTheNextComposeWindowPlain) {
     EXPECT_EQ(compose->state().message.encrypt, 1);
     EXPECT_EQ(compose->DoCommand(&window, id(*compose, Command::SendTobrin)), S_OK);
     EXPECT_EQ(Addin().pendingComposeMarker, kComposeForOwnMail);
+    // The invitation went to the mail client, unaddressed.
+    const auto mails = env.mailsSent();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].Value("subject"), "Information regarding the exchange of Encrypted Emails / Files");
+    EXPECT_EQ(mails[0].Value("recipient_count"), "0");
     FakeCallback invitation;
     ExtensionPtr next = open(EECONTEXT_SENDNOTEMESSAGE, invitation);
     EXPECT_EQ(next->state().message.encrypt, 0);
@@ -419,6 +426,24 @@ TEST_F(Commands, SendContactInformationAsksWhenDetailsAreMissing) {
     EXPECT_EQ(main->DoCommand(&window, id(*main, Command::SendContact)), S_OK);
     EXPECT_EQ(Addin().pendingComposeMarker, 0);
     EXPECT_EQ(env.ui().dialogsShown().size(), 1u);
+
+    // Both times the details went out as a contact file.
+    const auto mails = env.mailsSent();
+    ASSERT_EQ(mails.size(), 2u);
+    for (const auto& mail : mails) {
+        EXPECT_EQ(mail.Value("subject"), "Ada Lovelace's Information");
+        EXPECT_EQ(mail.Value("file_count"), "1");
+        EXPECT_EQ(std::filesystem::path(mail.Value("file.path").value_or("")).filename(), "AdaLovelaceHomeContact.qrnc");
+        EXPECT_EQ(mail.Value("file.content").value_or("").rfind("Ada,Lovelace,ada@example.org,", 0), 0u);
+    }
+}
+
+TEST_F(Commands, CancelledContactDialogSendsNothing) {
+    ExtensionPtr compose = open(EECONTEXT_SENDNOTEMESSAGE, window);
+    env.ui().inDialog("Selvane - Send Contact Information", [](ui::DialogDriver& d) { d.click(ui::kIdCancel); });
+    EXPECT_EQ(compose->DoCommand(&window, id(*compose, Command::SendContact)), S_OK);
+    EXPECT_TRUE(env.mailsSent().empty());
+    EXPECT_EQ(Addin().pendingComposeMarker, 0);
 }
 
 TEST_F(Commands, DefaultOptionsSavesAndUpdatesTheWindow) {

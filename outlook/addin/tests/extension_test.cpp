@@ -406,14 +406,16 @@ TEST_F(Extension, SubmitFlagGatesEncryptionOnWrite) {
     // Saving a draft: no submit in progress, nothing happens.
     EXPECT_EQ(compose->OnWriteComplete(&callback, 0), S_FALSE);
     EXPECT_EQ(compose->OnSubmit(&callback), S_FALSE);
-    EXPECT_EQ(compose->state().submitting, 1);
+    EXPECT_EQ(compose->state().send.submitting, 1);
     EXPECT_EQ(compose->OnWriteComplete(&callback, EEME_COMPLETE_FAILED), S_FALSE);
-    // Encryption on send is not built yet: the send is stopped, never let out plain.
-    EXPECT_EQ(compose->OnWriteComplete(&callback, 0), E_NOTIMPL);
+    // The window's message cannot be had: the send is stopped, never let out plain.
+    env.ui().answer(ui::kAnswerOk, "An Error occurred. Selvane was unable to fetch Outlook user information. Error 110");
+    EXPECT_EQ(compose->OnWriteComplete(&callback, 0), E_ABORT);
+    EXPECT_EQ(env.ui().messageBoxes().size(), 1u);
     compose->state().message.encrypt = 0;
     EXPECT_EQ(compose->OnWriteComplete(&callback, 0), S_FALSE);
     compose->OnSubmitComplete(&callback, 0);
-    EXPECT_EQ(compose->state().submitting, 0);
+    EXPECT_EQ(compose->state().send.submitting, 0);
     for (HRESULT result : {compose->OnWrite(&callback), compose->OnCheckNames(&callback),
                            compose->OnCheckNamesComplete(&callback, 0), compose->OnReadComplete(&callback, 0)}) {
         EXPECT_EQ(result, S_FALSE);

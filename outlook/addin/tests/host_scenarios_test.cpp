@@ -1,14 +1,13 @@
 // libMailward.so loaded by the Outlook stand-in from the suite folder and
 // driven as Outlook drives it: windows opening, menus, commands, sends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "host_session.h"
 #include "selvane/outlook/host/environment.h"
 #include "selvane/outlook/host/host.h"
-#include "selvane/platform/registry.h"
 #include "selvane/platform/testing/scratch_folder.h"
 #include "selvane/ui/headless.h"
 
@@ -18,43 +17,14 @@ namespace {
 namespace host = outlook::host;
 using platform::testing::ScopedEnv;
 using platform::testing::ScratchFolder;
+using testing::AddinPopup;
+using testing::CommandId;
+using testing::MenuString;
 
 constexpr const char* kError104 =
     "An Error occurred while loading Selvane. Selvane failed to determine Outlook version. Error 104";
 
-std::string MenuString(HMENU menu, int position) {
-    char text[128] = {};
-    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-    return text;
-}
-
-HMENU AddinPopup(const host::Window& window) {
-    HMENU bar = window.menu();
-    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-        if (MenuString(bar, i) == "S&elvane") return GetSubMenu(bar, i);
-    }
-    return nullptr;
-}
-
-// The add-in's command with this menu text in the window's popup.
-UINT CommandId(const host::Window& window, const std::string& text) {
-    HMENU popup = AddinPopup(window);
-    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-        if (MenuString(popup, i) == text) return GetMenuItemID(popup, i);
-    }
-    return 0;
-}
-
-void StoreDefault(const char* name, const char* value) {
-    platform::registry::Key key;
-    platform::registry::Key::Create(platform::registry::Root::CurrentUser, "Quorrin\\OutlookSettings\\Defaults", key);
-    key.WriteString(name, value);
-}
-
-std::string NextScope() {
-    static int counter = 0;
-    return std::to_string(counter++);
-}
+void StoreDefault(const char* name, const char* value) { testing::StoreSetting(testing::kDefaultsKey, name, value); }
 
 class ThroughTheHost : public ::testing::Test {
 protected:
@@ -71,7 +41,7 @@ protected:
     ScopedEnv registry{"SELVANE_REGISTRY_DIR", folder.File("registry")};
     // The loaded library keeps its process-wide state from test to test when
     // they share a process; a scope per test keeps its semaphores apart.
-    ScopedEnv semaphores{"SELVANE_SEMAPHORE_SCOPE", "host-" + std::to_string(::getpid()) + "-" + NextScope()};
+    ScopedEnv semaphores{"SELVANE_SEMAPHORE_SCOPE", testing::NextSemaphoreScope()};
     ui::ScopedHeadlessUi ui;
     host::OutlookHost outlook;
     bool loaded = false;
@@ -114,7 +84,7 @@ TEST_F(ThroughTheHost, UnknownVersionKeepsTheAddinOutOfEveryWindow) {
     EXPECT_FALSE(compose.extensionInstalled());
 }
 
-TEST_F(ThroughTheHost, EncryptByDefaultStopsTheSendUntilEncryptionIsBuilt) {
+TEST_F(ThroughTheHost, EncryptByDefaultNeverLetsAMessageOutPlain) {
     StoreDefault("DefaultEncrypt", "TRUE");
     StoreDefault("ShowEncryptWarning", "FALSE");
     outlook.openMainWindow();
@@ -123,7 +93,7 @@ TEST_F(ThroughTheHost, EncryptByDefaultStopsTheSendUntilEncryptionIsBuilt) {
     outlook.initMenu(compose);
     const UINT encrypt = CommandId(compose, "&Encrypt");
     EXPECT_NE(GetMenuState(AddinPopup(compose), encrypt, MF_BYCOMMAND) & MF_CHECKED, 0u);
-    // Never sent plain when encryption was asked for.
+    // Encryption asked for and nobody to encrypt for: stopped, never sent plain.
     EXPECT_FALSE(outlook.send(compose).sent);
 
     host::Window& plain = outlook.openCompose();

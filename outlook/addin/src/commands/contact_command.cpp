@@ -4,9 +4,9 @@
 #include "common/messages.h"
 #include "extension/addin_state.h"
 #include "extension/extension_object.h"
-#include "mail/contact_mail.h"
 #include "options/contact_info_dialog.h"
 #include "options/options_store.h"
+#include "selvane/mailward/mails.h"
 
 namespace selvane::mailward {
 
@@ -31,7 +31,7 @@ void RunSendContactInformation(ExtensionObject& extension) {
         }
         Addin().pendingComposeMarker = kComposeForOwnMail;
     }
-    mail::SendContactInformation(
+    mailsend::SendContactInformation(
         {record.contactFirstName, record.contactLastName, record.contactEmail, record.contactLocation});
 }
 

@@ -5,10 +5,10 @@
 #include "common/messages.h"
 #include "extension/addin_state.h"
 #include "extension/extension_object.h"
-#include "mail/invitation_mail.h"
 #include "options/message_options_dialog.h"
 #include "options/warning_notices.h"
 #include "receive/decrypt_command.h"
+#include "selvane/mailward/mails.h"
 
 namespace selvane::mailward {
 
@@ -63,7 +63,7 @@ void RunDecrypt(ExtensionObject& extension, LPEXCHEXTCALLBACK callback) {
 void RunSendTobrin() {
     // The compose window the mail client opens for the invitation starts plain.
     Addin().pendingComposeMarker = kComposeForOwnMail;
-    mail::SendTobrinInvitation({});
+    mailsend::SendTobrinInvitation({});
 }
 
 }  // namespace selvane::mailward

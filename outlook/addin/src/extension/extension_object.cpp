@@ -3,6 +3,8 @@
 #include "extension/addin_state.h"
 #include "extension/modeless_handler.h"
 #include "receive/read_events.h"
+#include "selvane/mailward/encrypt_on_send.h"
+#include "send/send_state.h"
 #include "send/write_complete.h"
 
 namespace selvane::mailward {
@@ -85,12 +87,9 @@ HRESULT ExtensionObject::OnCheckNames(LPEXCHEXTCALLBACK) { return S_FALSE; }
 
 HRESULT ExtensionObject::OnCheckNamesComplete(LPEXCHEXTCALLBACK, ULONG) { return S_FALSE; }
 
-HRESULT ExtensionObject::OnSubmit(LPEXCHEXTCALLBACK) {
-    state_.submitting = 1;
-    return S_FALSE;
-}
+HRESULT ExtensionObject::OnSubmit(LPEXCHEXTCALLBACK) { return mailsend::OnSubmit(state_.send); }
 
-void ExtensionObject::OnSubmitComplete(LPEXCHEXTCALLBACK, ULONG) { state_.submitting = 0; }
+void ExtensionObject::OnSubmitComplete(LPEXCHEXTCALLBACK, ULONG) { mailsend::OnSubmitComplete(state_.send); }
 
 // ---- Property sheets: no pages; only notes that Tools > Options was built
 

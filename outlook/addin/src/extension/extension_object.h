@@ -11,7 +11,7 @@
 #include "options/options_record.h"
 #include "selvane/mapi/exchext.h"
 #include "selvane/platform/named_semaphore.h"
-#include "send/send_state.h"
+#include "selvane/mailward/send_state.h"
 
 namespace selvane::mailward {
 
@@ -22,7 +22,6 @@ struct ExtensionState {
     ULONG context = 0;
     OptionsRecord defaults;
     OptionsRecord message;  // the options in force for this window's message
-    int submitting = 0;     // between OnSubmit and OnSubmitComplete
     int explorerEncryptNext = 0;
     int readEncryptNext = 0;
     int editorFormat = 0;   // bits 16-17 of Outlook's editor preference
@@ -32,7 +31,7 @@ struct ExtensionState {
     int composeMarker = 0;  // the pending compose marker this window took
     int firstMenuInitialised = 0;
     CommandSet commands;
-    SendState send;
+    mailsend::SendState send;  // the sending side's state: submitting flag, pre-encrypted question, scratch folder
     ModelessHandler* modelessHandler = nullptr;
     IExchExtModelessCallback* modelessCallback = nullptr;
 };

@@ -1,8 +1,17 @@
 #include "send/reply_warning.h"
 
+#include "common/top_window.h"
+#include "extension/addin_state.h"
+#include "extension/extension_object.h"
+#include "selvane/mailward/encrypt_on_send.h"
+
 namespace selvane::mailward::send {
 
-// Not built yet.
-HRESULT ConfirmReplyOrForward(ExtensionObject&, LPEXCHEXTCALLBACK, UINT) { return E_NOTIMPL; }
+HRESULT ConfirmReplyOrForward(ExtensionObject& extension, LPEXCHEXTCALLBACK callback, UINT command) {
+    const bool goOn = mailsend::ConfirmReplyOrForward(callback, command, Addin().outlookMajorVersion,
+                                                      extension.state().defaults.decrypt, nullptr,
+                                                      WordEditorInForce(), TopWindow(callback));
+    return goOn ? S_OK : S_FALSE;
+}
 
 }  // namespace selvane::mailward::send

@@ -11,8 +11,7 @@ class ExtensionObject;
 namespace selvane::mailward::send {
 
 // For Outlook's reply (154, 155) and forward (156) commands. S_OK: go on;
-// S_FALSE: the user answered No and the command is consumed. Until it is
-// built it answers E_NOTIMPL, and the command goes on without the question.
+// S_FALSE: the user answered No and the command is consumed.
 HRESULT ConfirmReplyOrForward(ExtensionObject& extension, LPEXCHEXTCALLBACK callback, UINT command);
 
 }  // namespace selvane::mailward::send

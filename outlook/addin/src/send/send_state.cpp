@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -18,17 +17,7 @@ bool RemoveFolder(const std::string& folder) {
 
 }  // namespace
 
-void FreeContactInfo(AddressBook::ContactInfo* contact) {
-    if (contact == nullptr) return;
-    std::free(contact->firstName);
-    std::free(contact->lastName);
-    std::free(contact->email);
-    std::free(contact->computerId);
-    std::free(contact->location);
-    delete contact;
-}
-
-void ReleaseSendState(SendState& state) {
+void ReleaseSendState(mailsend::SendState& state) {
     if (!state.previousWorkingFolder.empty()) {
         // Nothing more can be done when the old folder is gone.
         [[maybe_unused]] const int ignored = ::chdir(state.previousWorkingFolder.c_str());
@@ -40,17 +29,6 @@ void ReleaseSendState(SendState& state) {
     }
     state.bodyFileName.clear();
     state.encryptedBodyFileName.clear();
-    // The sender entry may also sit in the encryption list; free it once.
-    for (AddressBook::ContactInfo* contact : state.encryptionList) {
-        if (contact != state.senderEntry) FreeContactInfo(contact);
-    }
-    state.encryptionList.clear();
-    FreeContactInfo(state.senderEntry);
-    state.senderEntry = nullptr;
-    state.unresolvedAddresses.clear();
-    state.unresolvedListAddresses.clear();
-    state.resolvedAddresses.clear();
-    state.resolvedListAddresses.clear();
 }
 
 }  // namespace selvane::mailward

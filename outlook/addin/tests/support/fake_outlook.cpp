@@ -121,9 +121,20 @@ void WriteText(const std::string& path, const std::string& text) {
 
 OutlookEnvironment::OutlookEnvironment()
     : registry_("SELVANE_REGISTRY_DIR", folder_.File("registry")),
-      semaphores_("SELVANE_SEMAPHORE_SCOPE", UniqueScope()) {
+      semaphores_("SELVANE_SEMAPHORE_SCOPE", UniqueScope()),
+      mapiLibrary_("SELVANE_MAPI_LIBRARY", SELVANE_MAPI_RECORDING_LIBRARY),
+      mapiRecord_("SELVANE_MAPI_RECORD", folder_.File("mapi.record")),
+      tmp_("TMP", folder_.path()) {
     Addin() = AddinState{};
     setOutlookVersion("11.0");
+}
+
+std::vector<platform::testing::RecordedCall> OutlookEnvironment::mailsSent() const {
+    std::vector<platform::testing::RecordedCall> mails;
+    for (platform::testing::RecordedCall& call : platform::testing::ReadCallRecords(folder_.File("mapi.record"))) {
+        if (call.name == "MAPISendMail") mails.push_back(std::move(call));
+    }
+    return mails;
 }
 
 OutlookEnvironment::~OutlookEnvironment() { Addin() = AddinState{}; }

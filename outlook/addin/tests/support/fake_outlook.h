@@ -11,6 +11,7 @@
 
 #include "extension/extension_object.h"
 #include "selvane/outlook/win.h"
+#include "selvane/platform/testing/call_record.h"
 #include "selvane/platform/testing/scratch_folder.h"
 #include "selvane/ui/headless.h"
 
@@ -68,8 +69,9 @@ public:
     bool modelessCallbackDestroyed = false;
 };
 
-// Registry, Outlook version, editor preference, semaphore scope and headless
-// UI of one test; the add-in-wide state starts fresh.
+// Registry, Outlook version, editor preference, semaphore scope, headless UI,
+// temporary folder and recording Simple MAPI of one test; the add-in-wide
+// state starts fresh.
 class OutlookEnvironment {
 public:
     OutlookEnvironment();
@@ -84,11 +86,16 @@ public:
 
     ui::HeadlessUi& ui() { return *ui_; }
     const platform::testing::ScratchFolder& folder() const { return folder_; }
+    // The mails handed to Simple MAPI (the recording double) so far.
+    std::vector<platform::testing::RecordedCall> mailsSent() const;
 
 private:
     platform::testing::ScratchFolder folder_;
     platform::testing::ScopedEnv registry_;
     platform::testing::ScopedEnv semaphores_;
+    platform::testing::ScopedEnv mapiLibrary_;
+    platform::testing::ScopedEnv mapiRecord_;
+    platform::testing::ScopedEnv tmp_;
     ui::ScopedHeadlessUi ui_;
     std::string versionText_ = "11.0";
 };
