@@ -1,6 +1,7 @@
 // The Computer ID: a pure function of the machine id, never 0, and an override
 // that lets a process act as another computer.
 #include "engine_test_support.h"
+#include "selvane/platform/testing/scratch_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,24 +10,7 @@
 namespace selvane::engine::testing {
 namespace {
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using platform::testing::ScopedEnv;
 
 std::string hex(std::uint32_t value) {
     char text[16];

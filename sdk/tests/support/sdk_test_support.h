@@ -9,21 +9,18 @@
 #include <vector>
 
 #include "Selvane_API.h"
+#include "selvane/platform/testing/scratch_folder.h"
 
 namespace selvane::sdk::testing {
 
 class TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
-    std::filesystem::path path_;
+    platform::testing::ScratchFolder folder_;
+    std::filesystem::path path_{folder_.path()};
 };
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
