@@ -14,6 +14,8 @@ struct StepFailure {
     bool general;            // followed by "... Error 300"
 };
 
+void PrintTo(const StepFailure& f, std::ostream* os) { *os << f.kind << ' ' << f.method; }
+
 class FailuresTest : public ReceiveFixture, public ::testing::WithParamInterface<StepFailure> {
 protected:
     FailuresTest() { settings_.outlookMajorVersion = 9; }

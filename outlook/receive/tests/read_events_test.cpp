@@ -105,6 +105,8 @@ struct NewMailCase {
     bool decryptedOnFirstOpen;
 };
 
+void PrintTo(const NewMailCase& c, std::ostream* os) { *os << "Outlook major version " << c.version; }
+
 class NewMailRuleTest : public ReadEventsTest, public ::testing::WithParamInterface<NewMailCase> {};
 
 TEST_P(NewMailRuleTest, NewMailIsDecryptedOnFirstOpenOnlyWhereTheVersionAllows) {

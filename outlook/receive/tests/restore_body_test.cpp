@@ -111,6 +111,8 @@ struct FailureCase {
     std::string code;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.extension << " under " << c.version << ": " << c.code; }
+
 class RestoreBodyFailureTest : public RestoreBodyTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(RestoreBodyFailureTest, EachFailingStepShowsItsNumber) {
