@@ -7,33 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "selvane/platform/testing/scratch_folder.h"
+
 namespace selvane::testing {
 
-class TempDir {
+// A scratch folder with `folder / "name"` for the paths inside it.
+class TempDir : public platform::testing::ScratchFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    std::string operator/(const std::string& name) const { return File(name); }
 };
 
-// Sets (or, with nullopt, unsets) an environment variable until destroyed.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, std::optional<std::string> value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
+using platform::testing::ScopedEnv;
 
 // Replaces the opener with a script that appends each target to a log. With
 // `exitCode` != 0 it fails as a missing handler would. With a `releaseFile`
