@@ -38,19 +38,16 @@ ui::DialogTemplate CContactInfoDialog::dialogTemplate() const {
     t.height = 150;
     t.controls = {
         {0, ControlKind::Static, "Please complete your contact information.", {10, 8, 200, 10}},
-        {0, ControlKind::Static, "First Name:", {10, 26, 60, 10}},
-        {kFirstName, ControlKind::Edit, "", {75, 24, 135, 13}},
-        {0, ControlKind::Static, "Last Name:", {10, 44, 60, 10}},
-        {kLastName, ControlKind::Edit, "", {75, 42, 135, 13}},
-        {0, ControlKind::Static, "Email Address:", {10, 62, 60, 10}},
-        {kEmail, ControlKind::Edit, "", {75, 60, 135, 13}},
+    };
+    AppendPersonalControls(t.controls, kFields);
+    t.controls.insert(t.controls.end(), {
         {0, ControlKind::Static, "Location:", {10, 80, 60, 10}},
         {kLocation, ControlKind::DropDownList, "", {75, 78, 70, 60}},
         {kOwnLocation, ControlKind::Edit, "", {75, 96, 135, 13}, ui::kDisabled},
         {kSave, ControlKind::CheckBox, "Save this information", {10, 114, 120, 10}},
         {ui::kIdOk, ControlKind::Button, "OK", {104, 130, 50, 14}, ui::kDefault},
         {ui::kIdCancel, ControlKind::Button, "Cancel", {160, 130, 50, 14}},
-    };
+    });
     return t;
 }
 

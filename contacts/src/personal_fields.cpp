@@ -13,6 +13,18 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+void AppendPersonalControls(std::vector<ui::ControlSpec>& controls, const PersonalFieldIds& ids) {
+    using ui::ControlKind;
+    controls.insert(controls.end(), {
+        {0, ControlKind::Static, "First Name:", {10, 26, 60, 10}},
+        {ids.firstName, ControlKind::Edit, "", {75, 24, 135, 13}},
+        {0, ControlKind::Static, "Last Name:", {10, 44, 60, 10}},
+        {ids.lastName, ControlKind::Edit, "", {75, 42, 135, 13}},
+        {0, ControlKind::Static, "Email Address:", {10, 62, 60, 10}},
+        {ids.email, ControlKind::Edit, "", {75, 60, 135, 13}},
+    });
+}
+
 void SetPersonalLimits(ui::Window& window, const PersonalFieldIds& ids) {
     window.setLimit(ids.firstName, kNameLimit);
     window.setLimit(ids.lastName, kNameLimit);

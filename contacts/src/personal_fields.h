@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "selvane/contacts/stored_contact_info.h"
 #include "selvane/ui/ui.h"
@@ -29,6 +30,10 @@ struct PersonalDetails {
 
 // Blanks (spaces, tabs, line breaks) removed at both ends.
 std::string Trim(std::string_view text);
+
+// Appends the labelled first name, last name and e-mail fields, in rows from
+// 24 dialog units down to 73.
+void AppendPersonalControls(std::vector<ui::ControlSpec>& controls, const PersonalFieldIds& ids);
 
 void SetPersonalLimits(ui::Window& window, const PersonalFieldIds& ids);
 void ShowStoredPersonal(ui::Window& window, const PersonalFieldIds& ids,

@@ -25,16 +25,13 @@ ui::DialogTemplate CSendTobrinDialog::dialogTemplate() const {
     t.height = 112;
     t.controls = {
         {0, ControlKind::Static, "Your Personal Information", {10, 8, 200, 10}},
-        {0, ControlKind::Static, "First Name:", {10, 26, 60, 10}},
-        {kFirstName, ControlKind::Edit, "", {75, 24, 135, 13}},
-        {0, ControlKind::Static, "Last Name:", {10, 44, 60, 10}},
-        {kLastName, ControlKind::Edit, "", {75, 42, 135, 13}},
-        {0, ControlKind::Static, "Email Address:", {10, 62, 60, 10}},
-        {kEmail, ControlKind::Edit, "", {75, 60, 135, 13}},
+    };
+    AppendPersonalControls(t.controls, kFields);
+    t.controls.insert(t.controls.end(), {
         {kSave, ControlKind::CheckBox, "Save this information", {10, 78, 120, 10}},
         {ui::kIdOk, ControlKind::Button, "OK", {104, 92, 50, 14}, ui::kDefault},
         {ui::kIdCancel, ControlKind::Button, "Cancel", {160, 92, 50, 14}},
-    };
+    });
     return t;
 }
 
