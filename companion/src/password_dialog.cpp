@@ -1,5 +1,7 @@
 #include "selvane/companion/password_dialog.h"
 
+#include "selvane/engine/wipe_text.h"
+
 namespace selvane::companion {
 
 namespace {
@@ -11,15 +13,9 @@ std::string TrimBlanks(const std::string& text) {
 }
 }  // namespace
 
-void WipeString(std::string& text) {
-    volatile char* bytes = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
-    text.clear();
-}
-
 CPasswordDialog::~CPasswordDialog() { wipe(); }
 
-void CPasswordDialog::wipe() { WipeString(password_); }
+void CPasswordDialog::wipe() { engine::wipeText(password_); }
 
 ui::DialogTemplate CPasswordDialog::dialogTemplate() const {
     using ui::ControlKind;
@@ -50,7 +46,7 @@ void CPasswordDialog::onCommand(int controlId, ui::Event event, int) {
         wipe();
         std::string entered = window().text(kPassword);
         password_ = TrimBlanks(entered);
-        WipeString(entered);
+        engine::wipeText(entered);
         window().endDialog(ui::kIdOk);
     } else if (controlId == ui::kIdCancel) {
         window().endDialog(ui::kIdCancel);

@@ -14,6 +14,7 @@
 #include "selvane/companion/viewer.h"
 #include "selvane/contacts/contact_info_dialog.h"
 #include "selvane/contacts/web_form.h"
+#include "selvane/engine/wipe_text.h"
 #include "selvane/platform/temp_files.h"
 #include "selvane/ui/ui.h"
 
@@ -127,7 +128,7 @@ int CTobrinApp::OpenDocument(int index) {
 int CTobrinApp::decryptWithPasswords(const std::string& document, const std::string& copy,
                                      const std::string& workFolder) {
     engine::DecryptOptions options = settings_.identity;
-    options.password.clear();
+    engine::wipeText(options.password);
     int result = DecryptIntoCopy(document, copy, workFolder, options);
     while (result == engine::kWrongPassword || result == engine::kPasswordRequired) {
         CPasswordDialog prompt;
@@ -137,7 +138,7 @@ int CTobrinApp::decryptWithPasswords(const std::string& document, const std::str
         }
         options.password = prompt.password();
         result = DecryptIntoCopy(document, copy, workFolder, options);
-        WipeString(options.password);
+        engine::wipeText(options.password);
         if (result == engine::kWrongPassword) {
             Show(kIncorrectPassword, ui::Buttons::Ok, ui::Icon::Error);
         }

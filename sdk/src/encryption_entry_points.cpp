@@ -14,6 +14,7 @@
 #include "guarded_call.h"
 #include "library_location.h"
 #include "selvane/engine/engine.h"
+#include "selvane/engine/wipe_text.h"
 
 namespace selvane::sdk {
 namespace {
@@ -22,7 +23,8 @@ constexpr int kFailed = -1;
 
 bool isMissing(const char* path) { return path == nullptr || *path == '\0'; }
 
-std::string passwordText(const char* password) { return password != nullptr ? password : ""; }
+// Copied straight into the options, so the only copy is the one wiped after use.
+void takePassword(std::string& into, const char* password) { into.assign(password != nullptr ? password : ""); }
 
 // Relative paths are taken from the library's folder, without touching the
 // process's working folder.
@@ -31,7 +33,8 @@ int encryptFileFor(const char* inPath, const char* outPath, int days, std::vecto
     if (isMissing(inPath) || isMissing(outPath)) return kFailed;
     engine::EncryptOptions options;
     options.computerIds = std::move(computerIds);
-    options.password = passwordText(password);
+    const engine::WipeOnExit wipePassword(options.password);
+    takePassword(options.password, password);
     options.days = days;
     return engine::encryptFile(resolveAgainstLibraryFolder(inPath), resolveAgainstLibraryFolder(outPath),
                                options);
@@ -63,7 +66,8 @@ int encryptBufferFor(const void* data, int size, void** out, int* outSize, std::
     if (!isUsableBuffer(data, size, out, outSize)) return kFailed;
     engine::EncryptOptions options;
     options.computerIds = std::move(computerIds);
-    options.password = passwordText(password);
+    const engine::WipeOnExit wipePassword(options.password);
+    takePassword(options.password, password);
     options.days = 0;  // buffers never carry an access period
     std::vector<std::uint8_t> container;
     const int code = engine::encryptBuffer(bytesOf(data, size), container, options);
@@ -74,7 +78,8 @@ int encryptBufferFor(const void* data, int size, void** out, int* outSize, std::
 int decryptBuffer(const void* data, int size, void** out, int* outSize, const char* password) {
     if (!isUsableBuffer(data, size, out, outSize)) return kFailed;
     engine::DecryptOptions options;
-    options.password = passwordText(password);
+    const engine::WipeOnExit wipePassword(options.password);
+    takePassword(options.password, password);
     std::vector<std::uint8_t> document;
     const int code = engine::decryptBuffer(bytesOf(data, size), document, options);
     if (code != engine::kOk) return code;
@@ -84,7 +89,8 @@ int decryptBuffer(const void* data, int size, void** out, int* outSize, const ch
 int decryptFile(const char* inPath, const char* outPath, const char* password) {
     if (isMissing(inPath) || isMissing(outPath)) return kFailed;
     engine::DecryptOptions options;
-    options.password = passwordText(password);
+    const engine::WipeOnExit wipePassword(options.password);
+    takePassword(options.password, password);
     return engine::decryptFile(inPath, outPath, options);
 }
 

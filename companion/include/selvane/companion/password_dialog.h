@@ -27,7 +27,4 @@ private:
     std::string password_;
 };
 
-// Overwrites a string's characters before it is released.
-void WipeString(std::string& text);
-
 }  // namespace selvane::companion
