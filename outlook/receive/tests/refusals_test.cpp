@@ -63,6 +63,21 @@ TEST_F(RefusalsTest, AnExpiredPeriodShowsTheExpiryText) {
     EXPECT_TRUE(host_.mailbox().shownForms.empty());
 }
 
+TEST_F(RefusalsTest, AnOleStreamForAnotherComputerIsReportedAndLeftAsItIs) {
+    auto message = encryptedMessage("body");
+    const Bytes foreign = Encrypt("picture", {kOtherComputer});
+    auto& ole = message->addOleAttachment("Picture", {{"\x01Ole", ToBytes("header")}, {"CONTENTS", foreign}});
+    ui_->answer(ui::kAnswerOk,
+                "An Error occurred while encrypting email. Selvane failed to decrypt the embedded object. Error 300.4");
+
+    decryptCommand({message});
+
+    EXPECT_EQ(ui_->messageBoxes()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(ole.storage->streamContents("CONTENTS"), foreign);
+    EXPECT_EQ(message->body(), "body");
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
 TEST_F(RefusalsTest, ScratchFilesArePrivateAndGoneOnEveryPath) {
     // The engine sees the scratch files while they exist: both in a folder
     // only we can enter, each readable by us alone.
