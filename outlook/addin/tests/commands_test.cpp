@@ -503,13 +503,40 @@ TEST_F(Commands, AboutShowsVersionAndCloses) {
     EXPECT_EQ(compose->DoCommand(&window, id(*compose, Command::About)), S_OK);
 }
 
-TEST_F(Commands, UnbuiltCommandsAreConsumedAndLeaveTheStateAlone) {
+TEST_F(Commands, DecryptWithoutAMessageIsConsumedQuietly) {
+    // The fake Outlook gives no message: nothing to decrypt, nothing shown.
     ExtensionPtr main = open(EECONTEXT_VIEWER, window);
     EXPECT_EQ(main->DoCommand(&window, id(*main, Command::Decrypt)), S_OK);
-    EXPECT_EQ(Addin().decrypting, 0);
-    EXPECT_EQ(main->DoCommand(&window, EECMDID_FileExit), S_FALSE);
-    EXPECT_EQ(main->DoCommand(&window, EECMDID_SystemClose), S_FALSE);
+    EXPECT_EQ(Receiving().decrypting, 0);
     EXPECT_TRUE(env.ui().messageBoxes().empty());
+}
+
+TEST_F(Commands, ClosingFreesTheDecryptionCaches) {
+    struct Case {
+        ULONG context;
+        UINT command;
+        bool allFreed;   // else only the decrypted body of the closing window
+        bool bodyFreed;
+    };
+    const std::vector<Case> cases{
+        {EECONTEXT_VIEWER, EECMDID_FileExit, true, true},
+        {EECONTEXT_VIEWER, EECMDID_SystemClose, true, true},
+        {EECONTEXT_READNOTEMESSAGE, EECMDID_SystemClose, false, true},
+        {EECONTEXT_SENDNOTEMESSAGE, EECMDID_SystemClose, false, false},
+    };
+    for (const Case& c : cases) {
+        FakeCallback caller;
+        ExtensionPtr extension = open(c.context, caller);
+        mailreceive::ReceiveState& receiving = Receiving();
+        receiving.cachedDecryptedBody = "decrypted body";
+        receiving.rememberedEntryId = std::vector<BYTE>{1, 2, 3};
+        receiving.addinPasswords.add("secret");
+        EXPECT_EQ(extension->DoCommand(&caller, c.command), S_FALSE);
+        EXPECT_EQ(receiving.cachedDecryptedBody.has_value(), !c.bodyFreed) << c.context << " " << c.command;
+        EXPECT_EQ(receiving.rememberedEntryId.has_value(), !c.allFreed) << c.context << " " << c.command;
+        EXPECT_EQ(receiving.addinPasswords.empty(), c.allFreed) << c.context << " " << c.command;
+        receiving.freeDecryptionCaches();
+    }
 }
 
 }  // namespace

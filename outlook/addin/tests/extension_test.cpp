@@ -388,12 +388,12 @@ TEST_F(Extension, SelectionChangeAfterToolsOptionsRereadsTheEditor) {
 TEST_F(Extension, DeliveryNotesNewMailUnlessDecrypting) {
     ExtensionPtr session = NewExtension();
     ASSERT_EQ(install(*session, EECONTEXT_SESSION), S_OK);
-    Addin().decrypting = 1;
+    Receiving().decrypting = 1;
     EXPECT_EQ(session->OnDelivery(&callback), S_FALSE);
-    EXPECT_EQ(Addin().newMail, 0);
-    Addin().decrypting = 0;
+    EXPECT_EQ(Receiving().newMail, 0);
+    Receiving().decrypting = 0;
     EXPECT_EQ(session->OnDelivery(&callback), S_FALSE);
-    EXPECT_EQ(Addin().newMail, 1);
+    EXPECT_EQ(Receiving().newMail, 1);
 }
 
 TEST_F(Extension, SubmitFlagGatesEncryptionOnWrite) {

@@ -93,6 +93,26 @@ protected:
         return left;
     }
 
+    // A message to Ann with a body and a file, sent from a compose window with
+    // encryption on; the message as it went out, or null when it did not.
+    std::shared_ptr<host::MessageData> sendEncrypted() {
+        StoreDefault("DefaultEncrypt", "TRUE");
+        StoreDefault("ShowEncryptWarning", "FALSE");
+        host::Window& compose = outlook.openCompose();
+        EXPECT_TRUE(compose.extensionInstalled());
+        const std::shared_ptr<host::MessageData> message = compose.message();
+        message->props.setString(PR_SUBJECT, "Figures");
+        message->setBody(kBody);
+        message->addRecipient(MAPI_TO, "Ann Archer", "ann@example.com");
+        message->addFileAttachment("report.doc", Bytes(kReport.begin(), kReport.end()));
+        const host::SendResult sent = outlook.send(compose);
+        EXPECT_TRUE(sent.sent) << sent.stoppedAt;
+        return sent.sent ? message : nullptr;
+    }
+
+    static constexpr const char* kBody = "Quarterly figures attached.";
+    static inline const std::string kReport{"report\0contents\xff", 16};
+
     // Made before TMP points into this test's folder.
     const std::string suite = SuiteFolder();
     ScratchFolder folder;
@@ -108,20 +128,9 @@ protected:
 };
 
 TEST_F(InstalledSuite, EncryptedSendCarriesContainersForTheRecipientAndThisComputer) {
-    StoreDefault("DefaultEncrypt", "TRUE");
-    StoreDefault("ShowEncryptWarning", "FALSE");
     outlook.openMainWindow();
-    host::Window& compose = outlook.openCompose();
-    ASSERT_TRUE(compose.extensionInstalled());
-    const std::shared_ptr<host::MessageData> message = compose.message();
-    message->props.setString(PR_SUBJECT, "Figures");
-    message->setBody("Quarterly figures attached.");
-    message->addRecipient(MAPI_TO, "Ann Archer", "ann@example.com");
-    const std::string report("report\0contents\xff", 16);
-    message->addFileAttachment("report.doc", Bytes(report.begin(), report.end()));
-
-    const host::SendResult sent = outlook.send(compose);
-    ASSERT_TRUE(sent.sent) << sent.stoppedAt;
+    const std::shared_ptr<host::MessageData> message = sendEncrypted();
+    ASSERT_NE(message, nullptr);
 
     EXPECT_EQ(message->body(), kNotice);
     EXPECT_EQ(message->props.string(PR_SUBJECT), "Figures");
@@ -129,7 +138,7 @@ TEST_F(InstalledSuite, EncryptedSendCarriesContainersForTheRecipientAndThisCompu
         const char* name;
         std::string document;
     };
-    const std::vector<Expected> expected{{"MessageB.qrn", "Quarterly figures attached."}, {"report.doc.qrn", report}};
+    const std::vector<Expected> expected{{"MessageB.qrn", kBody}, {"report.doc.qrn", kReport}};
     ASSERT_EQ(message->attachmentList().size(), expected.size());
     for (const Expected& e : expected) {
         std::shared_ptr<host::AttachmentData> found;
@@ -198,6 +207,14 @@ TEST_F(InstalledSuite, ContactInformationAndInvitationGoToTheMailClient) {
     EXPECT_EQ(outlook.doCommand(main, CommandId(main, "Send Contact &Information")).extensionResult, S_OK);
     EXPECT_EQ(outlook.doCommand(main, CommandId(main, "Send &Tobrin")).extensionResult, S_OK);
     fs::remove(fs::path(suite) / "SendTobrinEmail.txt");
+    // The mail client's compose window for the invitation starts plain, even
+    // with encryption on by default.
+    StoreDefault("DefaultEncrypt", "TRUE");
+    StoreDefault("ShowEncryptWarning", "FALSE");
+    host::Window& invitationWindow = outlook.openCompose();
+    outlook.initMenu(invitationWindow);
+    const UINT encrypt = CommandId(invitationWindow, "&Encrypt");
+    EXPECT_EQ(GetMenuState(testing::AddinPopup(invitationWindow), encrypt, MF_BYCOMMAND) & MF_CHECKED, 0u);
 
     const auto mails = mailsSent();
     ASSERT_EQ(mails.size(), 2u);
@@ -213,6 +230,47 @@ TEST_F(InstalledSuite, ContactInformationAndInvitationGoToTheMailClient) {
     EXPECT_EQ(invitation.Value("recipient_count"), "0");
     EXPECT_TRUE(leftInTmp().empty());
     EXPECT_TRUE(ui->messageBoxes().empty());
+}
+
+TEST_F(InstalledSuite, DecryptCommandRestoresWhatTheSendEncrypted) {
+    struct Case {
+        const char* version;
+        ULONG major;
+        bool richTextBody;  // Outlook 2002 and 2003 show a text body as rich text
+    };
+    const std::vector<Case> cases{{"9.0.0.2711", 9, false}, {"11.0.5608.0", 11, true}};
+    host::Window& main = outlook.openMainWindow();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.version);
+        ASSERT_TRUE(host::installOutlook(folder.path(), c.version));
+        host::setEditorPreference(std::string(c.version, 4), 0x00020000);
+        outlook.setVersion(c.major, 0);
+        const std::shared_ptr<host::MessageData> message = sendEncrypted();
+        ASSERT_NE(message, nullptr);
+        ASSERT_EQ(message->body(), kNotice);
+
+        outlook.select(main, {message});
+        EXPECT_EQ(outlook.doCommand(main, CommandId(main, "&Decrypt")).extensionResult, S_OK);
+
+        if (c.richTextBody) {
+            EXPECT_NE(message->rtfBody().value_or("").find(kBody), std::string::npos);
+        } else {
+            EXPECT_EQ(message->body(), kBody);
+        }
+        const auto attachments = message->attachmentList();
+        ASSERT_EQ(attachments.size(), 1u);
+        EXPECT_EQ(attachments[0]->props.string(PR_ATTACH_FILENAME), "report.doc");
+        const Bytes data = attachments[0]->props.binary(PR_ATTACH_DATA_BIN).value_or(Bytes{});
+        EXPECT_EQ(std::string(data.begin(), data.end()), kReport);
+        for (ULONG tag : {PR_ATTACH_FILENAME, PR_ATTACH_LONG_FILENAME, PR_DISPLAY_NAME}) {
+            EXPECT_EQ(attachments[0]->props.string(tag).value_or("").find(".qrn"), std::string::npos);
+        }
+        // The decrypted message is opened in a window of its own.
+        EXPECT_EQ(outlook.mailbox().shownForms.size(), i + 1);
+    }
+    EXPECT_TRUE(ui->messageBoxes().empty());
+    EXPECT_TRUE(leftInTmp().empty());
 }
 
 }  // namespace

@@ -54,10 +54,10 @@ void RunEncryptNext(ExtensionObject& extension, LPEXCHEXTCALLBACK callback) {
 }
 
 void RunDecrypt(ExtensionObject& extension, LPEXCHEXTCALLBACK callback) {
-    AddinState& addin = Addin();
-    addin.decrypting = 1;
+    mailreceive::ReceiveState& receiving = Receiving();
+    receiving.decrypting = 1;
     receive::DecryptSelectedMessage(extension, callback);
-    addin.decrypting = 0;
+    receiving.decrypting = 0;
 }
 
 void RunSendTobrin() {

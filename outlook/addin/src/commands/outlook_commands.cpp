@@ -4,7 +4,6 @@
 #include "extension/addin_state.h"
 #include "extension/extension_object.h"
 #include "options/options_store.h"
-#include "receive/decryption_caches.h"
 #include "send/reply_warning.h"
 
 namespace selvane::mailward {
@@ -60,15 +59,15 @@ std::optional<HRESULT> HandleOutlookCommand(ExtensionObject& extension, LPEXCHEX
                                  kind == WindowKind::Main ? state.explorerEncryptNext : state.readEncryptNext);
             return S_FALSE;
         case EECMDID_FileExit:
-            receive::FreeDecryptionCaches();
+            Receiving().freeDecryptionCaches();
             return S_FALSE;
         case EECMDID_SystemClose:
             if (kind == WindowKind::Read) {
-                receive::FreeCachedDecryptedBody();
+                Receiving().freeCachedDecryptedBody();
                 return S_FALSE;
             }
             if (kind == WindowKind::Main) {
-                receive::FreeDecryptionCaches();
+                Receiving().freeDecryptionCaches();
                 return S_FALSE;
             }
             return std::nullopt;

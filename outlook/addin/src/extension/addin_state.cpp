@@ -7,6 +7,8 @@ AddinState& Addin() {
     return state;
 }
 
+mailreceive::ReceiveState& Receiving() { return *Addin().receive; }
+
 bool WordEditorInForce() {
     const AddinState& addin = Addin();
     return addin.versionFound == 1 && addin.preferenceRead == 1 && addin.wordEditor == 1;

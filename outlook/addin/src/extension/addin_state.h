@@ -2,9 +2,11 @@
 // one thread only, so this is plain data without locks.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "selvane/mailward/receive_state.h"
 #include "selvane/platform/named_semaphore.h"
 
 namespace selvane::mailward {
@@ -25,8 +27,10 @@ struct AddinState {
     int encryptNextHandOver = 0;
     int optionsSheet = 0;
     int wordWarningShown = 0;
-    int decrypting = 0;
-    int newMail = 0;
+    // The decryption code's caches, passwords and its decrypting and new-mail
+    // flags. Behind a pointer because its password list cannot be copied or
+    // moved, and the state as a whole is replaced in one go.
+    std::unique_ptr<mailreceive::ReceiveState> receive = std::make_unique<mailreceive::ReceiveState>();
 
     // A load that could not tell Outlook's version keeps this open for the
     // rest of the process, so later windows decline too.
@@ -37,6 +41,9 @@ struct AddinState {
 };
 
 AddinState& Addin();
+
+// The process's decryption state (Addin().receive).
+mailreceive::ReceiveState& Receiving();
 
 // Word is the e-mail editor, as far as the add-in could tell.
 bool WordEditorInForce();

@@ -26,11 +26,7 @@ void ExtensionObject::OnSelectionChange(LPEXCHEXTCALLBACK callback) {
 void ExtensionObject::OnObjectChange(LPEXCHEXTCALLBACK) {}
 
 HRESULT ExtensionObject::OnDelivery(LPEXCHEXTCALLBACK callback) {
-    AddinState& addin = Addin();
-    if (addin.decrypting == 0) {
-        if (addin.outlookMajorVersion == 10) receive::MarkDeliveredEncryptedMessage(callback);
-        addin.newMail = 1;
-    }
+    receive::OnDelivery(*this, callback);
     return S_FALSE;
 }
 

@@ -1,8 +1,13 @@
 #include "receive/decrypt_command.h"
 
+#include "extension/addin_state.h"
+#include "receive/receive_settings.h"
+#include "selvane/mailward/decrypt.h"
+
 namespace selvane::mailward::receive {
 
-// Not built yet.
-HRESULT DecryptSelectedMessage(ExtensionObject&, LPEXCHEXTCALLBACK) { return E_NOTIMPL; }
+void DecryptSelectedMessage(ExtensionObject& extension, LPEXCHEXTCALLBACK callback) {
+    mailreceive::DecryptSelectedMessage(callback, Receiving(), SettingsFor(extension, callback));
+}
 
 }  // namespace selvane::mailward::receive

@@ -9,8 +9,7 @@ class ExtensionObject;
 
 namespace selvane::mailward::receive {
 
-// Every outcome is shown to the user. Until it is built it answers
-// E_NOTIMPL and does nothing.
-HRESULT DecryptSelectedMessage(ExtensionObject& extension, LPEXCHEXTCALLBACK callback);
+// Every outcome is shown to the user; the caller sets the decrypting flag.
+void DecryptSelectedMessage(ExtensionObject& extension, LPEXCHEXTCALLBACK callback);
 
 }  // namespace selvane::mailward::receive

@@ -1,8 +1,13 @@
 #include "receive/delivery.h"
 
+#include "extension/addin_state.h"
+#include "receive/receive_settings.h"
+#include "selvane/mailward/decrypt.h"
+
 namespace selvane::mailward::receive {
 
-// Not built yet.
-HRESULT MarkDeliveredEncryptedMessage(LPEXCHEXTCALLBACK) { return E_NOTIMPL; }
+void OnDelivery(ExtensionObject& extension, LPEXCHEXTCALLBACK callback) {
+    mailreceive::OnDelivery(callback, Receiving(), SettingsFor(extension, callback));
+}
 
 }  // namespace selvane::mailward::receive

@@ -1,12 +1,17 @@
-// A newly delivered message under Outlook 2002: mark it in its folder when it
-// carries an encrypted attachment.
+// New mail: under Outlook 2002 a delivered message with an encrypted
+// attachment is marked in its folder; then the new-mail flag is set (the next
+// read window leaves the message alone unless Outlook is 2003). Nothing while
+// a decryption runs.
 #pragma once
 
 #include "selvane/mapi/exchext.h"
 
+namespace selvane::mailward {
+class ExtensionObject;
+}
+
 namespace selvane::mailward::receive {
 
-// Until it is built it answers E_NOTIMPL and marks nothing.
-HRESULT MarkDeliveredEncryptedMessage(LPEXCHEXTCALLBACK callback);
+void OnDelivery(ExtensionObject& extension, LPEXCHEXTCALLBACK callback);
 
 }  // namespace selvane::mailward::receive

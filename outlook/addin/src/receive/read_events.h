@@ -10,7 +10,7 @@ class ExtensionObject;
 namespace selvane::mailward::receive {
 
 // S_FALSE when nothing was done or all is finished; a failing MAPI call's
-// result otherwise. Until it is built it answers E_NOTIMPL.
+// result otherwise.
 HRESULT OnRead(ExtensionObject& extension, LPEXCHEXTCALLBACK callback);
 
 }  // namespace selvane::mailward::receive

@@ -8,9 +8,12 @@
 namespace selvane::mailward::send {
 
 HRESULT ConfirmReplyOrForward(ExtensionObject& extension, LPEXCHEXTCALLBACK callback, UINT command) {
+    // The body the decryption kept tells of a message that was encrypted.
+    const std::optional<std::string>& cached = Receiving().cachedDecryptedBody;
     const bool goOn = mailsend::ConfirmReplyOrForward(callback, command, Addin().outlookMajorVersion,
-                                                      extension.state().defaults.decrypt, nullptr,
-                                                      WordEditorInForce(), TopWindow(callback));
+                                                      extension.state().defaults.decrypt,
+                                                      cached ? &*cached : nullptr, WordEditorInForce(),
+                                                      TopWindow(callback));
     return goOn ? S_OK : S_FALSE;
 }
 
