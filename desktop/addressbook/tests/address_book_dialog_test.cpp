@@ -42,7 +42,7 @@ TEST_P(AddressBookButton, OpensItsDialog) {
     const auto& c = GetParam();
     testing::TempFolder folder;
     // The contact dialogs keep the user's details in the registry; use a private one.
-    ::setenv("SELVANE_REGISTRY_DIR", folder.file("registry").c_str(), 1);
+    platform::testing::ScopedEnv registry("SELVANE_REGISTRY_DIR", folder.file("registry"));
     AddressBookStore store;
     store.SetPath(folder.file("AddressBook.QRNA"));
     ui::ScopedHeadlessUi ui;
@@ -52,7 +52,6 @@ TEST_P(AddressBookButton, OpensItsDialog) {
     });
     ui->inDialog(c.dialog, [](DialogDriver& d) { d.pressCloseBox(); });
     runAddressBookDialog(store);
-    ::unsetenv("SELVANE_REGISTRY_DIR");
     EXPECT_EQ(ui->pending(), 0u);
     EXPECT_EQ(ui->dialogsShown(), (std::vector<std::string>{std::string(CAddressBookDialog::kCaption), c.dialog}));
     EXPECT_TRUE(ui->messageBoxes().empty());

@@ -14,6 +14,7 @@
 
 #include "selvane/addressbook/contact_record.h"
 #include "selvane/addressbook/store.h"
+#include "selvane/platform/testing/scratch_folder.h"
 
 namespace selvane::addressbook::testing {
 
@@ -43,15 +44,6 @@ inline std::string bookOf(const std::vector<std::string>& lines) {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "selvane-book-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
     const std::filesystem::path& path() const { return path_; }
     std::string file(std::string_view name) const { return (path_ / name).string(); }
     // Names of everything in the folder, sorted.
@@ -65,7 +57,8 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    platform::testing::ScratchFolder folder_;
+    std::filesystem::path path_{folder_.path()};
 };
 
 inline std::vector<std::string> firstNames(const AddressBookStore& store) {
