@@ -100,6 +100,9 @@ protected:
         StoreDefault("ShowEncryptWarning", "FALSE");
         host::Window& compose = outlook.openCompose();
         EXPECT_TRUE(compose.extensionInstalled());
+        return sendToAnn(compose);
+    }
+    std::shared_ptr<host::MessageData> sendToAnn(host::Window& compose) {
         const std::shared_ptr<host::MessageData> message = compose.message();
         message->props.setString(PR_SUBJECT, "Figures");
         message->setBody(kBody);
@@ -153,6 +156,23 @@ TEST_F(InstalledSuite, EncryptedSendCarriesContainersForTheRecipientAndThisCompu
     }
     EXPECT_TRUE(ui->messageBoxes().empty());
     EXPECT_TRUE(leftInTmp().empty());
+}
+
+// With Word as editor the send's dialogs belong to the top window, which is
+// the compose window the user sent from; without one the send would stop.
+TEST_F(InstalledSuite, WithWordAsEditorTheEncryptedSendGoesOut) {
+    host::setEditorPreference("11.0", 0x00020001);
+    StoreDefault("DefaultEncrypt", "FALSE");
+    StoreDefault("ShowWordWarning", "FALSE");
+    StoreDefault("ShowEncryptWarning", "FALSE");
+    outlook.openMainWindow();
+    host::Window& compose = outlook.openCompose();
+    EXPECT_EQ(outlook.doCommand(compose, CommandId(compose, "&Encrypt")).extensionResult, S_OK);
+    const std::shared_ptr<host::MessageData> message = sendToAnn(compose);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->body(), kNotice);
+    EXPECT_EQ(message->attachmentList().size(), 2u);
+    EXPECT_TRUE(ui->messageBoxes().empty());
 }
 
 TEST_F(InstalledSuite, ReplyingToAnEncryptedMessageAsksFirst) {
