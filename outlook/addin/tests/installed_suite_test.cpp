@@ -293,5 +293,27 @@ TEST_F(InstalledSuite, DecryptCommandRestoresWhatTheSendEncrypted) {
     EXPECT_TRUE(leftInTmp().empty());
 }
 
+TEST_F(InstalledSuite, ReadWindowDecryptsOnlyWhenDefaultDecryptIsOn) {
+    outlook.openMainWindow();
+    for (const bool defaultDecrypt : {false, true}) {
+        SCOPED_TRACE(defaultDecrypt);
+        const std::shared_ptr<host::MessageData> message = sendEncrypted();
+        ASSERT_NE(message, nullptr);
+        StoreDefault("DefaultDecrypt", defaultDecrypt ? "TRUE" : "FALSE");
+        ASSERT_TRUE(outlook.openRead(message).isOpen());
+        const auto attachments = message->attachmentList();
+        if (!defaultDecrypt) {
+            EXPECT_EQ(message->body(), kNotice);
+            EXPECT_EQ(attachments.size(), 2u);
+            continue;
+        }
+        EXPECT_NE(message->rtfBody().value_or("").find(kBody), std::string::npos);
+        ASSERT_EQ(attachments.size(), 1u);
+        const Bytes data = attachments[0]->props.binary(PR_ATTACH_DATA_BIN).value_or(Bytes{});
+        EXPECT_EQ(std::string(data.begin(), data.end()), kReport);
+    }
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
 }  // namespace
 }  // namespace selvane::mailward
