@@ -1,5 +1,7 @@
 // Automatic decryption when a message opens in a read window, and the mark
 // that new mail gets under Outlook 2002 so that the read window knows it.
+#include <cctype>
+
 #include "mapi_reads.h"
 #include "selvane/mailward/decrypt.h"
 #include "selvane/mapi/allocator.h"
