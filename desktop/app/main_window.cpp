@@ -1,10 +1,10 @@
 #include "selvane/app/main_window.h"
 
-#include "selvane/addressbook/address_book_dialog.h"
+#include "selvane/job/encrypt_job_dialog.h"
 
 namespace selvane::app {
 
-// Until the encryption job window exists the address book is the main window.
-int runMainWindow(addressbook::AddressBookStore& store) { return addressbook::runAddressBookDialog(store); }
+// The encryption job window under the program's name, until the user leaves it.
+int runMainWindow(addressbook::AddressBookStore& store) { return job::RunEncryptJobWindow(store, "Selvane"); }
 
 }  // namespace selvane::app
