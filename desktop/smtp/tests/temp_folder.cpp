@@ -1,24 +1,11 @@
 #include "temp_folder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace selvane::smtp::testing {
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "selvane-smtp-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
   std::filesystem::path file = path_ / name;
