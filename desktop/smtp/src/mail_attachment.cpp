@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "selvane/platform/atomic_file.h"
+#include "selvane/platform/unique_fd.h"
 #include "selvane/smtp/base64_lines.h"
 
 namespace selvane::smtp {
@@ -18,20 +20,6 @@ namespace {
 
 // Whole 57-byte lines, so each piece encodes to whole output lines.
 constexpr std::size_t kReadPiece = 57 * 4096;
-
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Large encoded texts are backed by huge pages where the system allows it:
 // tens of thousands fewer page faults for a file of some tens of megabytes.
@@ -44,19 +32,14 @@ void PreferHugePages(char* buffer, std::size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-std::string BaseName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 bool CMailAttachment::Load(const std::string& path) {
   *this = CMailAttachment();
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return false;
+  platform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) return false;
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
 
   // The text is written once into a buffer of its final size; the size is
   // the file's when opened, so a file that grows meanwhile cannot overrun it.
@@ -67,7 +50,7 @@ bool CMailAttachment::Load(const std::string& path) {
   Base64LineEncoder encoder(encoded.get());
   std::vector<unsigned char> piece(kReadPiece);
   while (remaining > 0) {
-    ssize_t got = ::read(file.get(), piece.data(), std::min(piece.size(), remaining));
+    ssize_t got = ::read(file.Get(), piece.data(), std::min(piece.size(), remaining));
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -80,7 +63,7 @@ bool CMailAttachment::Load(const std::string& path) {
 
   encoded_ = std::move(encoded);
   encoded_length_ = encoder.Written();
-  file_name_ = BaseName(path);
+  file_name_ = std::string(platform::BaseName(path));
   title_ = file_name_;
   return true;
 }
