@@ -11,6 +11,7 @@
 #include "selvane/addressbook/messages.h"
 #include "selvane/app/command_line_info.h"
 #include "selvane/app/selvane_app.h"
+#include "selvane/job/encrypt_job_dialog.h"
 #include "selvane/ui/headless.h"
 
 namespace selvane::app {
@@ -109,8 +110,7 @@ protected:
 TEST_F(StartUp, WithoutArgumentLoadsTheBookBesideTheProgramAndRunsTheMainWindow) {
     writeFile(program_ / "AddressBook.QRNA", kAnn);
     writeFile(elsewhere_ / "AddressBook.QRNA", "\nNot,Me,no@x.org,1,Home");
-    ui_->inDialog(std::string(addressbook::CAddressBookDialog::kCaption),
-                  [](ui::DialogDriver& d) { d.click(addressbook::CAddressBookDialog::kClose); });
+    ui_->inDialog("Selvane", [](ui::DialogDriver& d) { d.click(job::CEncryptJobDialog::kExit); });
     EXPECT_FALSE(start({}));
     EXPECT_EQ(ui_->pending(), 0u);
     EXPECT_TRUE(ui_->messageBoxes().empty());
@@ -123,8 +123,7 @@ TEST_F(StartUp, WithoutArgumentOrBookSaysSoThenOffersTheAddressBook) {
     ui_->inDialog(std::string(addressbook::CAddressBookDialog::kCaption),
                   [](ui::DialogDriver& d) { d.click(addressbook::CAddressBookDialog::kClose); });
     // Then the main window.
-    ui_->inDialog(std::string(addressbook::CAddressBookDialog::kCaption),
-                  [](ui::DialogDriver& d) { d.click(addressbook::CAddressBookDialog::kClose); });
+    ui_->inDialog("Selvane", [](ui::DialogDriver& d) { d.click(job::CEncryptJobDialog::kExit); });
     EXPECT_FALSE(start({}));
     EXPECT_EQ(ui_->pending(), 0u);
 }
