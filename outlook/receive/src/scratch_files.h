@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "selvane/platform/unique_fd.h"
+#include "selvane/mailward/scratch_files.h"
 
 namespace selvane::mailreceive {
 
@@ -24,11 +24,7 @@ std::string BaseName(const std::string& name);
 // A new empty file in `folder` named base + extension, else base + "[1]" +
 // extension, ... (counter in hexadecimal; bracketed parts of the base after
 // its first character removed first). Created exclusively, mode 0600.
-struct ReservedFile {
-    std::string name;
-    std::string path;
-    platform::UniqueFd fd;  // open for writing
-};
+using ReservedFile = mailsend::UniqueFile;
 std::optional<ReservedFile> ReserveUniqueFile(const std::string& folder, const std::string& base,
                                               const std::string& extension);
 

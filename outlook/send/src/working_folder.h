@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "selvane/mailward/scratch_files.h"
 #include "selvane/mailward/send_state.h"
-#include "selvane/platform/unique_fd.h"
 
 namespace selvane::mailsend {
 
@@ -18,18 +18,5 @@ bool EnterWorkingFolder(SendState& state);
 // Goes back to the previous folder and removes the working folder with
 // whatever is left in it (a second attempt when the first fails).
 void LeaveWorkingFolder(SendState& state);
-
-// The base without bracketed parts after its first character ("a[1]" -> "a").
-std::string StripBrackets(std::string base);
-
-// A new file in `folder`, created exclusively with mode 0600, named base + ext,
-// else base + "[1]" + ext, base + "[2]" + ext, ... (counter in hexadecimal).
-struct UniqueFile {
-    std::string name;
-    std::string path;
-    platform::UniqueFd fd;
-};
-std::optional<UniqueFile> CreateUniqueFile(const std::string& folder, const std::string& base,
-                                           const std::string& extension);
 
 }  // namespace selvane::mailsend
