@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "selvane/mapi/allocator.h"
 #include "selvane/mapi/com_ptr.h"
 #include "selvane/outlook/host/objects.h"
@@ -37,6 +39,37 @@ TEST(HostFailureTable, NthCallEveryCallAndCounting) {
     table.clear();
     EXPECT_EQ(table.check("Folder", "OpenEntry"), S_OK);
     EXPECT_EQ(table.calls("Folder", "OpenEntry"), 1u);
+}
+
+// Faults that are no HRESULT: an action at the nth call, which may throw out
+// of the call or make the allocations after it fail.
+TEST(HostFailureTable, ActionsRunAtTheNthCall) {
+    SharedMailbox mailbox = std::make_shared<Mailbox>();
+    auto record = mailbox->store.createMessage(*mailbox->store.folder(kInbox));
+    record->addFileAttachment("a.txt", {'a'});
+    ComPtr<IMessage> message{newMessageObject(mailbox, record)};
+    FailureTable& failures = *mailbox->failures;
+
+    failures.onCall("Message", "OpenAttach", 2, [] { throw std::bad_alloc(); });
+    ComPtr<IAttach> attach;
+    EXPECT_EQ(message->OpenAttach(0, nullptr, 0, attach.put()), S_OK);
+    EXPECT_THROW(message->OpenAttach(0, nullptr, 0, attach.put()), std::bad_alloc);
+    EXPECT_EQ(message->OpenAttach(0, nullptr, 0, attach.put()), S_OK);
+    EXPECT_EQ(failures.calls("Message", "OpenAttach"), 3u);
+
+    // The call itself still acts; the allocation after it fails.
+    failures.onCall("Stream", "Stat", 1, [] { mapi::failAllocationsAfter(0); });
+    ComPtr<IStream> data;
+    ASSERT_EQ(attach->OpenProperty(PR_ATTACH_DATA_BIN, &IID_IStream, 0, 0, data.putAs<IUnknown>()), S_OK);
+    STATSTG stat{};
+    const HRESULT statResult = data->Stat(&stat, STATFLAG_NONAME);
+    void* block = nullptr;
+    const SCODE allocated = MAPIAllocateBuffer(16, &block);
+    mapi::failAllocationsAfter(-1);
+    EXPECT_EQ(statResult, S_OK);
+    EXPECT_EQ(stat.cbSize.QuadPart, 1u);
+    EXPECT_EQ(allocated, MAPI_E_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(failures.injected(), 2u);
 }
 
 // Each planned failure reaches the add-in's side of the call unchanged, and

@@ -3,13 +3,15 @@
 // of the body attachment, any other document attached under its own name).
 #include <unistd.h>
 
-#include <new>
+#include <limits>
+#include <memory>
 #include <thread>
 
 #include "attachment_props.h"
 #include "messages.h"
 #include "scratch_files.h"
 #include "selvane/mailward/decrypt.h"
+#include "selvane/mapi/allocator.h"
 #include "selvane/mapi/com_ptr.h"
 
 namespace selvane::mailreceive {
@@ -26,10 +28,14 @@ struct ScratchPair {
     }
 };
 
-bool WriteWhole(int fd, const std::vector<BYTE>& bytes) {
+struct MapiBlockDeleter {
+    void operator()(BYTE* block) const { MAPIFreeBuffer(block); }
+};
+
+bool WriteWhole(int fd, const BYTE* bytes, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t wrote = ::write(fd, bytes + done, size - done);
         if (wrote <= 0) return false;
         done += static_cast<std::size_t>(wrote);
     }
@@ -72,15 +78,15 @@ int DecryptAttachment(DecryptionRun& run, IMessage* message, int depth, IAttach*
     STATSTG stat{};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return WarnAttachment(run, "301.10.2", true, kFailed);
     if (stat.cbSize.QuadPart == 0) return kDone;
-    std::vector<BYTE> data;
-    try {
-        data.resize(static_cast<std::size_t>(stat.cbSize.QuadPart));
-    } catch (const std::bad_alloc&) {
+    // The data is read in one call, so it must fit one block with room to spare.
+    const ULONG size = static_cast<ULONG>(stat.cbSize.QuadPart);
+    LPVOID block = nullptr;
+    if (stat.cbSize.QuadPart >= std::numeric_limits<ULONG>::max() || FAILED(MAPIAllocateBuffer(size + 1, &block))) {
         return WarnAttachment(run, "301.10.3", false, kFailed);
     }
+    const std::unique_ptr<BYTE, MapiBlockDeleter> data(static_cast<BYTE*>(block));
     ULONG got = 0;
-    if (FAILED(stream->Read(data.data(), static_cast<ULONG>(data.size()), &got)) || got != data.size() ||
-        !WriteWhole(encrypted->fd.Get(), data)) {
+    if (FAILED(stream->Read(data.get(), size, &got)) || got != size || !WriteWhole(encrypted->fd.Get(), data.get(), size)) {
         return WarnAttachment(run, "301.10.4", false, kFailed);
     }
     encrypted->fd.Reset();

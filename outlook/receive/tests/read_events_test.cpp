@@ -11,11 +11,9 @@ protected:
     std::shared_ptr<MessageData> deliverEncrypted(const std::string& body, const std::string& password = {}) {
         return host_.deliver([&](MessageData& m) {
             m.props.setString(PR_SUBJECT, "Delivered");
-            m.setBody(mailsend::kEncryptedNotice);
-            m.addFileAttachment("MessageB.qrn", Encrypt(body, password.empty() ? std::vector<std::string>{ThisComputer()}
-                                                                             : std::vector<std::string>{},
-                                                        password),
-                                "MessageBody.txt.qrn");
+            addEncryptedBody(m, body, ".txt",
+                             password.empty() ? std::vector<std::string>{ThisComputer()} : std::vector<std::string>{},
+                             password);
         });
     }
     ULONG inboxStatus(const MessageData& m) {
@@ -124,6 +122,46 @@ TEST_P(NewMailRuleTest, NewMailIsDecryptedOnFirstOpenOnlyWhereTheVersionAllows) 
 INSTANTIATE_TEST_SUITE_P(Versions, NewMailRuleTest,
                          ::testing::Values(NewMailCase{9, false}, NewMailCase{10, false}, NewMailCase{11, true},
                                            NewMailCase{0, false}));
+
+// Outlook 2000 shows a read window for new mail before the user picked it:
+// that opening keeps what the last message left (its passwords, its entry,
+// its handled flag) and decrypts nothing; the next opening does.
+struct KeepOnNewMailCase {
+    int version;
+    bool kept;
+};
+
+void PrintTo(const KeepOnNewMailCase& c, std::ostream* os) { *os << "Outlook major version " << c.version; }
+
+class KeepOnNewMailTest : public ReadEventsTest, public ::testing::WithParamInterface<KeepOnNewMailCase> {};
+
+TEST_P(KeepOnNewMailTest, OnlyOutlook2000KeepsTheLastMessagesPasswordsWhileNewMailIsFlagged) {
+    settings_.outlookMajorVersion = GetParam().version;
+    auto first = encryptedMessage("first", ".txt", {}, "lily");
+    answerPasswords({Ok("lily")});
+    host_.closeWindow(host_.openRead(first));
+    ASSERT_TRUE(attachmentNames(*first).empty());
+    ASSERT_EQ(state_.addinPasswords.items(), std::vector<std::string>{"lily"});
+
+    auto fresh = deliverEncrypted("fresh");
+    outlook::host::Window& read = host_.openRead(fresh);
+
+    const bool kept = GetParam().kept;
+    EXPECT_EQ(state_.addinPasswords.items(), kept ? std::vector<std::string>{"lily"} : std::vector<std::string>{});
+    EXPECT_EQ(attachmentNames(*fresh).empty(), !kept);
+    EXPECT_EQ(state_.newMail, 0);
+    if (kept) {
+        host_.closeWindow(read);
+        host_.openRead(fresh);
+        EXPECT_TRUE(attachmentNames(*fresh).empty());
+        EXPECT_TRUE(state_.addinPasswords.items().empty());
+    }
+    EXPECT_TRUE(ui_->messageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, KeepOnNewMailTest,
+                         ::testing::Values(KeepOnNewMailCase{9, true}, KeepOnNewMailCase{10, false},
+                                           KeepOnNewMailCase{11, false}));
 
 TEST_F(ReadEventsTest, Outlook2002HighlightsDeliveredEncryptedMail) {
     settings_.outlookMajorVersion = 10;

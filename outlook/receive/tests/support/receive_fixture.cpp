@@ -133,10 +133,15 @@ std::shared_ptr<MessageData> ReceiveFixture::encryptedMessage(const std::string&
                                                               const std::string& password, const std::string& folder) {
     auto message = host_.mailbox().store.createMessage(*host_.mailbox().store.folder(folder), MSGFLAG_READ);
     message->props.setString(PR_SUBJECT, "Quarterly figures");
-    message->setBody(mailsend::kEncryptedNotice);
-    message->addFileAttachment("MessageB.qrn", Encrypt(body, ids, password, extension),
-                               "MessageBody" + extension + ".qrn");
+    addEncryptedBody(*message, body, extension, ids, password);
     return message;
+}
+
+void ReceiveFixture::addEncryptedBody(MessageData& message, const std::string& body, const std::string& extension,
+                                      const std::vector<std::string>& ids, const std::string& password) {
+    message.setBody(mailsend::kEncryptedNotice);
+    message.addFileAttachment("MessageB.qrn", Encrypt(body, ids, password, extension),
+                              "MessageBody" + extension + ".qrn");
 }
 
 void ReceiveFixture::addEncryptedDocument(MessageData& message, const std::string& name, const std::string& document,

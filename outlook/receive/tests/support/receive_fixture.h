@@ -50,6 +50,11 @@ protected:
                                                   const std::vector<std::string>& ids = {ThisComputer()},
                                                   const std::string& password = {},
                                                   const std::string& folder = outlook::host::kInbox);
+    // The notice as body and the body container as "MessageB.qrn" /
+    // "MessageBody<ext>.qrn", as the sending side leaves a message.
+    static void addEncryptedBody(MessageData& message, const std::string& body, const std::string& extension = ".txt",
+                                 const std::vector<std::string>& ids = {ThisComputer()},
+                                 const std::string& password = {});
     // A ".qrn" document attachment holding `document`.
     static void addEncryptedDocument(MessageData& message, const std::string& name, const std::string& document,
                                      const std::vector<std::string>& ids = {ThisComputer()},

@@ -3,6 +3,7 @@
 // test can make exactly one call of the add-in's fail.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,12 @@ public:
     // with a qualified form ("Stream 0x1000001E", "Callback 6") that counts
     // only those objects.
     void fail(const std::string& kind, const std::string& method, unsigned nth, HRESULT result);
+    // Runs `action` when the nth call (counted as for fail) reaches the
+    // object, before the call acts; the call then goes on as planned
+    // otherwise. For faults that are no HRESULT: an action that throws makes
+    // the call throw, one that calls mapi::failAllocationsAfter(0) makes the
+    // allocations after it fail.
+    void onCall(const std::string& kind, const std::string& method, unsigned nth, std::function<void()> action);
     // Forgets every planned failure and every count.
     void clear();
 
@@ -41,6 +48,7 @@ private:
         unsigned nth = 0;
         unsigned fromCall = 0;  // count when the plan was made
         HRESULT result = S_OK;
+        std::function<void()> action;  // instead of a result
     };
     using Key = std::pair<std::string, std::string>;
     std::map<Key, unsigned> counts_;
