@@ -116,6 +116,9 @@ int CTobrinApp::OpenDocument(int index) {
     }
     if (result != engine::kOk) {
         ::unlink(claimed->path.c_str());
+        // A full or failing disk is not a refusal: say so instead of offering
+        // to ask the sender for authorization.
+        if (result == engine::kIoError) return cannotMakeCopy(document, folder);
         return result;
     }
 

@@ -59,8 +59,9 @@ int AddressBookStore::LoadAddressBook(const std::string& path, LoadMode mode, bo
         }
         if (read.valid) {
             contacts_.push_back(read.record);
-            ++addedByLastLoad_;
-            if (mode == LoadMode::Import) AppendContact(read.record);
+            // An import counts only what reached the file, so a failed write is
+            // not followed by word of contacts added.
+            if (mode != LoadMode::Import || AppendContact(read.record)) ++addedByLastLoad_;
         }
         ++recordsRead_;
         return true;
@@ -83,8 +84,10 @@ int AddressBookStore::LoadAddressBook(const std::string& path, LoadMode mode, bo
     return 1;
 }
 
-void AddressBookStore::AppendContact(const ContactRecord& record) {
-    if (appendToBookFile(path_, writeForm(record)) != BookWrite::Done) tell(text::kAppendOpenFailed);
+bool AddressBookStore::AppendContact(const ContactRecord& record) {
+    if (appendToBookFile(path_, writeForm(record)) == BookWrite::Done) return true;
+    tell(text::kAppendOpenFailed);
+    return false;
 }
 
 int AddressBookStore::WriteContact(const ContactRecord& record, int append) {

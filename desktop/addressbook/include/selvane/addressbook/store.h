@@ -40,8 +40,9 @@ public:
     // file; -2 no address book (missing or without record lines, modes 0 and 4).
     int LoadAddressBook(const std::string& path, LoadMode mode, bool quiet);
 
-    // Appends one record line to the current file.
-    void AppendContact(const ContactRecord& record);
+    // Appends one record line to the current file; false (after telling the
+    // user) when the file could not be written.
+    bool AppendContact(const ContactRecord& record);
     // Appends (append == 1) or replaces the file's content with one record line;
     // 1 when written, -1 otherwise.
     int WriteContact(const ContactRecord& record, int append);

@@ -1,0 +1,117 @@
+// The add-in's working files on the sending side under a failing disk: the
+// scratch folder in TMP where bodies and attachments are encrypted, and the
+// contact file of Send Contact Information.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fault_support.h"
+#include "selvane/mailward/mails.h"
+#include "selvane/platform/testing/call_record.h"
+#include "send_fixture.h"
+
+namespace selvane::faults {
+namespace {
+
+namespace fs = std::filesystem;
+using mailsend::testing::kAnn;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class AddinSendFaults : public mailsend::testing::SendFixture, public ::testing::WithParamInterface<Fault> {
+protected:
+    void secretMessage() {
+        compose();
+        message().addRecipient(MAPI_TO, "Ann", kAnn.email);
+        message().setBody("secret body");
+        message().addFileAttachment("report.doc", bytes(std::string(100000, 'r')));
+    }
+};
+
+TEST_P(AddinSendFaults, SendStopsWithAMessageAndNothingIsLeft) {
+    secretMessage();
+    ui_->answer(ui::kAnswerOk);
+    {
+        ArmedFault fault(GetParam(), tmp_.path());
+        EXPECT_FALSE(send().sent) << "a message whose encryption failed must not go out";
+        ASSERT_GT(fault.fired(), 0) << "the fault was never injected";
+    }
+    // The attachment's container cannot be made (201.8), or not flushed (201.6).
+    const std::string step = std::string(GetParam().op) == "fsync" ? "201.6" : "201.8";
+    ASSERT_EQ(ui_->messageBoxes().size(), 1u);
+    EXPECT_EQ(ui_->messageBoxes()[0].text,
+              "An Error occurred while encrypting email. Selvane failed to encrypt attachment(s). Error " + step);
+    EXPECT_EQ(message().body(), "secret body");
+    EXPECT_THAT(leftInTmp(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AddinSendFaults, ::testing::ValuesIn(kDiskFaults),
+                         [](const auto& info) { return FaultName(info.param); });
+
+using AddinSendKilled = AddinSendFaults;
+
+TEST_F(AddinSendKilled, LeavesOnlyPrivateFilesAndTheNextSendWorks) {
+    secretMessage();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ArmedFault fault(kKilledDuringWrite, tmp_.path());
+        send();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::vector<std::string> left = leftInTmp();
+    for (const std::string& path : left) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, S_ISDIR(info.st_mode) ? 0700u : 0600u) << path;
+    }
+    ASSERT_TRUE(send().sent);
+    EXPECT_THAT(ui_->messageBoxes(), IsEmpty());
+    EXPECT_EQ(leftInTmp(), left) << "the next send cleans up after itself";
+}
+
+// Send Contact Information: a contact file that cannot be written is never
+// handed to the mail client, and nothing of it stays in TMP.
+class ContactFileFaults : public ::testing::TestWithParam<Fault> {
+protected:
+    std::size_t mailsSent() const {
+        std::size_t count = 0;
+        for (const auto& call : platform::testing::ReadCallRecords(record_)) count += call.name == "MAPISendMail";
+        return count;
+    }
+    platform::testing::ScratchFolder scratch_;
+    platform::testing::ScratchFolder tmp_;
+    std::string record_ = scratch_.File("mapi.record");
+    platform::testing::ScopedEnv recordEnv_{"SELVANE_MAPI_RECORD", record_};
+    platform::testing::ScopedEnv tmpEnv_{"TMP", tmp_.path()};
+    mailsend::MailSources sources_{scratch_.path(), SELVANE_MAPI_RECORDING_LIBRARY};
+};
+
+TEST_P(ContactFileFaults, NoMailWithAnUnwrittenContactFile) {
+    {
+        ArmedFault fault(GetParam(), tmp_.path());
+        mailsend::SendContactInformation({"A", "B", "a.b@example.com", "Office"}, sources_);
+        // The file is only written and read back, never flushed: a fault at
+        // the flush does not reach it.
+        if (std::string(GetParam().op) == "fsync") {
+            EXPECT_EQ(mailsSent(), 1u);
+        } else {
+            ASSERT_GT(fault.fired(), 0) << "the fault was never injected";
+            EXPECT_EQ(mailsSent(), 0u);
+        }
+    }
+    EXPECT_THAT(Snapshot(tmp_.path()), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ContactFileFaults, ::testing::ValuesIn(kDiskFaults),
+                         [](const auto& info) { return FaultName(info.param); });
+
+}  // namespace
+}  // namespace selvane::faults

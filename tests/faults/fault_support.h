@@ -1,0 +1,75 @@
+// What the fault tests share: the table of faults, arming the injector in this
+// process or for a program, running a program under it, and looking at a
+// folder before and after.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "selvane/platform/testing/scratch_folder.h"
+
+namespace selvane::faults {
+
+struct Fault {
+    const char* name;   // for test names and messages
+    const char* op;     // write | fsync | create | rename
+    const char* error;  // ENOSPC | EIO | EACCES | EROFS | KILL
+};
+
+// A full disk and a broken disk at the write and at the flush, and a folder
+// (or file system) that refuses new files.
+inline const Fault kDiskFaults[] = {
+    {"FullDiskAtWrite", "write", "ENOSPC"}, {"FailingWrite", "write", "EIO"},
+    {"FullDiskAtFsync", "fsync", "ENOSPC"}, {"FailingFsync", "fsync", "EIO"},
+    {"ReadOnlyFolder", "create", "EACCES"}, {"ReadOnlyFileSystem", "create", "EROFS"},
+};
+inline const Fault kKilledDuringWrite{"KilledDuringWrite", "write", "KILL"};
+
+std::string FaultName(const Fault& fault);
+void PrintTo(const Fault& fault, std::ostream* out);
+
+// The environment that arms the injector for calls under `folder`; `log`
+// receives one line per injected fault.
+std::map<std::string, std::string> FaultEnvironment(const Fault& fault, const std::string& folder,
+                                                    const std::string& log);
+
+// Arms the injector linked into this test for as long as it lives.
+class ArmedFault {
+public:
+    ArmedFault(const Fault& fault, const std::string& folder);
+    ~ArmedFault();
+    ArmedFault(const ArmedFault&) = delete;
+    ArmedFault& operator=(const ArmedFault&) = delete;
+    long fired() const;
+
+private:
+    std::vector<std::unique_ptr<platform::testing::ScopedEnv>> env_;
+};
+
+struct ProgramRun {
+    bool exited = false;
+    int exitCode = -1;
+    int signal = 0;  // when it did not exit
+    std::string output;  // standard output and error
+};
+
+// Runs a program with extra environment (and with the injector preloaded when
+// `preload` is set), without a shell, and waits for it.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                      bool preload);
+
+// Name -> content of every regular file under a folder (recursively, names
+// relative to it); folders appear with a trailing "/".
+std::map<std::string, std::string> Snapshot(const std::string& folder);
+
+std::string ReadWhole(const std::string& path);
+void WriteWhole(const std::string& path, const std::string& content);
+
+// True when this process writes through permission bits (root).
+bool PermissionBitsDoNotStopUs();
+
+}  // namespace selvane::faults
