@@ -110,8 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         StepFailure{"Session", "OpenEntry", kPlain + "310", ui::Icon::Error, true, false},
         StepFailure{"Session", "PrepareForm", kPlain + "311", ui::Icon::Error, true, false},
         StepFailure{"Message", "GetAttachmentTable", kPlain + "313.1", ui::Icon::None, false, true},
+        StepFailure{"AttachmentTable", "SetColumns", kPlain + "313.2.1", ui::Icon::None, true, true},
         StepFailure{"Message", "OpenAttach", kPlain + "313.2.2", ui::Icon::Error, true, true},
         StepFailure{"Attach", "GetProps", kAttach + "301.2.1", ui::Icon::Error, true, true},
+        // The attachment's properties read again when it is taken.
+        StepFailure{"Attach", "GetProps", kAttachCapital + "301.7.14", ui::Icon::Error, true, true, 2},
         StepFailure{"Stream 0x37010102", "Stat", kAttachCapital + "301.10.2", ui::Icon::Warning, true, true},
         StepFailure{"Message", "DeleteAttach", kAttach + "301.10.14", ui::Icon::Warning, true, false},
         // A document that cannot be attached ends only that document; the message opens.
@@ -161,6 +164,22 @@ TEST_F(AttachmentKindsTest, UnsupportedAttachmentsAreReportedAndPassedOver) {
     EXPECT_EQ(ui_->messageBoxes()[0].icon, ui::Icon::Warning);
     EXPECT_EQ(message->body(), "body");
     EXPECT_EQ(host_.mailbox().shownForms.size(), 1u);
+}
+
+TEST_F(AttachmentKindsTest, AnAttachmentWithoutAnyNameEndsTheDecryption) {
+    settings_.outlookMajorVersion = 9;
+    auto message = encryptedMessage("body");
+    outlook::host::AttachmentData& nameless = message->newAttachment();
+    nameless.props.setLong(PR_ATTACH_METHOD, ATTACH_BY_VALUE);
+    nameless.props.setBinary(PR_ATTACH_DATA_BIN, ToBytes("data"));
+    ui_->answer(ui::kAnswerOk, kAttachCapital + "301.7.14.1");
+    ui_->answer(ui::kAnswerOk, kPlain + "300");
+
+    decryptCommand({message});
+
+    EXPECT_EQ(ui_->messageBoxes()[0].icon, ui::Icon::Error);
+    EXPECT_TRUE(host_.mailbox().shownForms.empty());
+    EXPECT_TRUE(leftInTmp().empty());
 }
 
 class WorkingFolderTest : public ReceiveFixture {};

@@ -72,6 +72,20 @@ TEST_F(ReadEventsTest, DeletedItemsAreNeverDecryptedOnOpeningWhateverTheirCapita
     EXPECT_TRUE(ui_->messageBoxes().empty());
 }
 
+TEST_F(ReadEventsTest, AnAttachmentTableThatCannotBeReadCountsAsNotEncrypted) {
+    auto message = encryptedMessage("body");
+    host_.failures().fail("Message", "GetAttachmentTable", 1, E_FAIL);
+    ui_->answer(ui::kAnswerOk, "An Error occurred while decrypting email. Error 313.1.2");
+
+    host_.openRead(message);
+
+    ASSERT_EQ(ui_->messageBoxes().size(), 1u);
+    EXPECT_EQ(ui_->messageBoxes()[0].icon, ui::Icon::None);
+    EXPECT_TRUE(ui_->messageBoxes()[0].ownerCaption.empty());
+    EXPECT_EQ(attachmentNames(*message), std::vector<std::string>{"MessageB.qrn"});
+    EXPECT_EQ(state_.handled, 1);
+}
+
 TEST_F(ReadEventsTest, ReadWindowPasswordPromptsBelongToTheTopWindow) {
     auto message = encryptedMessage("guarded", ".txt", {}, "lily");
     answerPasswords({Ok("lily")});
