@@ -86,7 +86,8 @@ int DecryptAttachment(DecryptionRun& run, IMessage* message, int depth, IAttach*
     }
     const std::unique_ptr<BYTE, MapiBlockDeleter> data(static_cast<BYTE*>(block));
     ULONG got = 0;
-    if (FAILED(stream->Read(data.get(), size, &got)) || got != size || !WriteWhole(encrypted->fd.Get(), data.get(), size)) {
+    if (FAILED(stream->Read(data.get(), size, &got)) || got != size ||
+        !WriteWhole(encrypted->fd.Get(), data.get(), size)) {
         return WarnAttachment(run, "301.10.4", false, kFailed);
     }
     encrypted->fd.Reset();
