@@ -52,9 +52,9 @@ TEST_P(AddinSendFaults, SendStopsWithAMessageAndNothingIsLeft) {
 INSTANTIATE_TEST_SUITE_P(Faults, AddinSendFaults, ::testing::ValuesIn(kDiskFaults),
                          [](const auto& info) { return FaultName(info.param); });
 
-using AddinSendKilled = AddinSendFaults;
+using AddinSend = AddinSendFaults;
 
-TEST_F(AddinSendKilled, LeavesOnlyPrivateFilesAndTheNextSendWorks) {
+TEST_F(AddinSend, KilledMidWriteLeavesOnlyPrivateFilesAndTheNextSendWorks) {
     secretMessage();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -75,6 +75,23 @@ TEST_F(AddinSendKilled, LeavesOnlyPrivateFilesAndTheNextSendWorks) {
     ASSERT_TRUE(send().sent);
     EXPECT_THAT(ui_->messageBoxes(), IsEmpty());
     EXPECT_EQ(leftInTmp(), left) << "the next send cleans up after itself";
+}
+
+// Without TMP the scratch folder goes to TMPDIR: a refusal there stops the
+// send, and once it is lifted the send goes out and cleans up.
+TEST_F(AddinSend, WithoutTmpTheScratchFolderIsInTmpdir) {
+    tmpEnv_.reset();
+    platform::testing::ScopedEnv noTmp("TMP", std::nullopt);
+    platform::testing::ScopedEnv tmpdir("TMPDIR", tmp_.path());
+    secretMessage();
+    ui_->answer(ui::kAnswerOk, "Error 201.8");
+    {
+        ArmedFault fault({"ReadOnlyFolder", "create", "EACCES"}, tmp_.path());
+        EXPECT_FALSE(send().sent);
+    }
+    EXPECT_TRUE(send().sent);
+    EXPECT_EQ(ui_->messageBoxes().size(), 1u);
+    EXPECT_THAT(leftInTmp(), IsEmpty());
 }
 
 // Send Contact Information: a contact file that cannot be written is never
@@ -105,6 +122,20 @@ TEST_P(ContactFileFaults, NoMailWithAnUnwrittenContactFile) {
         } else {
             ASSERT_GT(fault.fired(), 0) << "the fault was never injected";
             EXPECT_EQ(mailsSent(), 0u);
+        }
+    }
+    EXPECT_THAT(Snapshot(tmp_.path()), IsEmpty());
+}
+
+TEST_F(ContactFileFaults, WithoutTmpTheContactFileIsInTmpdir) {
+    platform::testing::ScopedEnv noTmp("TMP", std::nullopt);
+    platform::testing::ScopedEnv tmpdir("TMPDIR", tmp_.path());
+    mailsend::SendContactInformation({"A", "B", "a.b@example.com", "Office"}, sources_);
+    const auto calls = platform::testing::ReadCallRecords(record_);
+    ASSERT_EQ(mailsSent(), 1u);
+    for (const auto& call : calls) {
+        if (call.name == "MAPISendMail") {
+            EXPECT_THAT(call.Value("file.path").value_or(""), StartsWith(tmp_.path() + "/"));
         }
     }
     EXPECT_THAT(Snapshot(tmp_.path()), IsEmpty());

@@ -33,9 +33,9 @@ protected:
     }
 
     // Imports the contact file with the program's user answering `script`.
-    ProgramRun import(const std::string& script, const std::map<std::string, std::string>& faults = {}) {
+    ProgramRun import(const std::string& script, const Environment& faults = {}) {
         WriteWhole(scratch_.File("run.script"), script);
-        std::map<std::string, std::string> env = faults;
+        Environment env = faults;
         env["SELVANE_UI"] = "headless";
         env["SELVANE_UI_SCRIPT"] = scratch_.File("run.script");
         env["SELVANE_UI_LOG"] = scratch_.File("run.log");

@@ -29,9 +29,9 @@ protected:
         EXPECT_EQ(engine::encryptFile(scratch_.File("report.txt"), document_, options), engine::kOk);
     }
 
-    ProgramRun open(const std::string& script, const std::map<std::string, std::string>& faults = {}) {
+    ProgramRun open(const std::string& script, const Environment& faults = {}) {
         WriteWhole(scratch_.File("run.script"), script);
-        std::map<std::string, std::string> env = faults;
+        Environment env = faults;
         env["SELVANE_UI"] = "headless";
         env["SELVANE_UI_SCRIPT"] = scratch_.File("run.script");
         env["SELVANE_UI_LOG"] = scratch_.File("run.log");
@@ -39,7 +39,8 @@ protected:
         env["SELVANE_MACHINE_ID_FILE"] = scratch_.File("machine-id");
         env["SELVANE_OPENER"] = SELVANE_RECORDING_OPENER;
         env["SELVANE_RECORD_FILE"] = scratch_.File("opened");
-        env["TMP"] = tmp_;
+        env["TMP"] = withoutTmp_ ? std::nullopt : std::optional<std::string>(tmp_);
+        env["TMPDIR"] = tmp_;
         fs::remove(scratch_.File("run.log"));
         return RunProgram({SELVANE_SUITE_DIR "/tobrin", document_}, env, !faults.empty());
     }
@@ -50,6 +51,7 @@ protected:
     platform::testing::ScopedEnv machine_{"SELVANE_MACHINE_ID_FILE", scratch_.File("machine-id")};
     const std::string tmp_ = scratch_.File("tmp");
     const std::string document_ = scratch_.File("report.qrn");
+    bool withoutTmp_ = false;
 };
 
 class DecryptedCopyDiskFaults : public DecryptedCopyFaults, public ::testing::WithParamInterface<Fault> {};
@@ -90,6 +92,14 @@ TEST_F(DecryptedCopyFaults, KilledWhileDecryptingLeavesOnlyPrivateFilesAndTheNex
     const ProgramRun again = open("");
     EXPECT_EQ(again.exitCode, 0) << again.output << uiLog();
     EXPECT_THAT(ReadWhole(scratch_.File("opened")), HasSubstr("report[2].txt"));
+}
+
+TEST_F(DecryptedCopyFaults, WithoutTmpTheCopyGoesToTmpdirAndIsRemoved) {
+    withoutTmp_ = true;
+    const ProgramRun run = open("");
+    EXPECT_EQ(run.exitCode, 0) << run.output << uiLog();
+    EXPECT_THAT(ReadWhole(scratch_.File("opened")), HasSubstr(tmp_ + "/report[1].txt"));
+    EXPECT_THAT(Snapshot(tmp_), IsEmpty());
 }
 
 TEST_F(DecryptedCopyFaults, UnwritableTemporaryFolderIsNamed) {

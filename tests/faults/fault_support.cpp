@@ -23,7 +23,7 @@ std::string FaultName(const Fault& fault) { return fault.name; }
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-std::map<std::string, std::string> FaultEnvironment(const Fault& fault, const std::string& folder,
+Environment FaultEnvironment(const Fault& fault, const std::string& folder,
                                                     const std::string& log) {
     return {{"SELVANE_FAULT_OP", fault.op},
             {"SELVANE_FAULT_ERROR", fault.error},
@@ -34,7 +34,7 @@ std::map<std::string, std::string> FaultEnvironment(const Fault& fault, const st
 
 ArmedFault::ArmedFault(const Fault& fault, const std::string& folder) {
     for (const auto& [name, value] : FaultEnvironment(fault, folder, "")) {
-        env_.push_back(std::make_unique<platform::testing::ScopedEnv>(name, value));
+        env_.push_back(std::make_unique<platform::testing::ScopedEnv>(name, *value));
     }
     selvane_faults_reload();
 }
@@ -46,7 +46,7 @@ ArmedFault::~ArmedFault() {
 
 long ArmedFault::fired() const { return selvane_faults_fired(); }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+ProgramRun RunProgram(const std::vector<std::string>& argv, const Environment& env,
                       bool preload) {
     std::map<std::string, std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -58,7 +58,13 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::map<std::
     for (auto it = merged.begin(); it != merged.end();) {
         it = it->first.starts_with("SELVANE_FAULT_") ? merged.erase(it) : std::next(it);
     }
-    for (const auto& [name, value] : env) merged[name] = value;
+    for (const auto& [name, value] : env) {
+        if (value) {
+            merged[name] = *value;
+        } else {
+            merged.erase(name);
+        }
+    }
     if (preload) {
         merged["LD_PRELOAD"] = SELVANE_FAULT_INJECTOR;
         // A sanitizer runtime wants to come first; the injector only wraps calls.

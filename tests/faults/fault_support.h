@@ -34,7 +34,10 @@ void PrintTo(const Fault& fault, std::ostream* out);
 
 // The environment that arms the injector for calls under `folder`; `log`
 // receives one line per injected fault.
-std::map<std::string, std::string> FaultEnvironment(const Fault& fault, const std::string& folder,
+// Variables for a program: a value to set, or nothing to remove the variable.
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+Environment FaultEnvironment(const Fault& fault, const std::string& folder,
                                                     const std::string& log);
 
 // Arms the injector linked into this test for as long as it lives.
@@ -59,7 +62,7 @@ struct ProgramRun {
 
 // Runs a program with extra environment (and with the injector preloaded when
 // `preload` is set), without a shell, and waits for it.
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+ProgramRun RunProgram(const std::vector<std::string>& argv, const Environment& env,
                       bool preload);
 
 // Name -> content of every regular file under a folder (recursively, names

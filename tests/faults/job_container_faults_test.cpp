@@ -33,7 +33,7 @@ protected:
     }
 
     // Adds the document, sends it to Ann, deletes originals, replaces the old container.
-    ProgramRun encrypt(const std::string& after, const std::map<std::string, std::string>& faults) {
+    ProgramRun encrypt(const std::string& after, const Environment& faults) {
         WriteWhole(scratch_.File("run.script"),
                    "dialog \"Selvane\"\n"
                    "  click \"Add File(s)...\"\n"
@@ -45,7 +45,7 @@ protected:
                    "files \"" + document_ + "\"\n"
                    "dialog \"Selvane\"\n"
                    "  click \"Yes\"\n" + after);
-        std::map<std::string, std::string> env = faults;
+        Environment env = faults;
         env["SELVANE_UI"] = "headless";
         env["SELVANE_UI_SCRIPT"] = scratch_.File("run.script");
         env["SELVANE_UI_LOG"] = scratch_.File("run.log");

@@ -22,14 +22,14 @@ class RegistryFaults : public ::testing::Test {
 protected:
     // The contact dialog filled in with `first` and confirmed; `then` follows it.
     ProgramRun enterContact(const std::string& first, const std::string& then,
-                            const std::map<std::string, std::string>& faults = {}) {
+                            const Environment& faults = {}) {
         WriteWhole(scratch_.File("run.script"), "dialog \"Tobrin - Send Contact Information\"\n"
                                                 "  type 1001 \"" + first + "\"\n"
                                                 "  type 1002 \"Lovelace\"\n"
                                                 "  type 1003 \"ada@example.org\"\n"
                                                 "  choose 1004 \"Laptop\"\n"
                                                 "  click \"OK\"\n" + then);
-        std::map<std::string, std::string> env = faults;
+        Environment env = faults;
         env["SELVANE_UI"] = "headless";
         env["SELVANE_UI_SCRIPT"] = scratch_.File("run.script");
         env["SELVANE_UI_LOG"] = scratch_.File("run.log");
