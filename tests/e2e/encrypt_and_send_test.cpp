@@ -1,6 +1,7 @@
 // selvane encrypts a folder tree for two contacts and a password and hands the
 // containers to the mail client; one contact is this very computer, where
-// tobrin opens every container that was mailed, given the password.
+// tobrin opens every container that was mailed, given the password. The other
+// contact's computer opens them too; a computer that is no recipient does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,10 +30,14 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensHereWithThePassword) {
+TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensForTheRecipientsWithThePassword) {
     UserHome me("workstation-00112233445566778899");
+    UserHome bob("bob-desktop-fedcba9876543210");
+    UserHome stranger("somebody-else-5a5a5a5a5a5a5a5a");
     me.installSuite({"selvane", "tobrin"});
-    WriteFile(me.addressBook(), "Bob,Ray,bob@example.net,5eb0b,Office\nMe,Myself,me@example.org," +
+    bob.installSuite({"tobrin"});
+    stranger.installSuite({"tobrin"});
+    WriteFile(me.addressBook(), "Bob,Ray,bob@example.net," + bob.computerId() + ",Office\nMe,Myself,me@example.org," +
                                     me.computerId() + ",Home");
     // Base names differ so that the copies tobrin opens can be told apart.
     const std::string tree = me.path("home/Projects");
@@ -91,16 +96,28 @@ TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensHereWithThePassword) 
     }
 
     // Opened as the mail arrived, each by a tobrin of its own (each waits for
-    // its viewer, then deletes its copy).
+    // its viewer, then deletes its copy). The other recipient opens one too;
+    // someone who is no recipient is refused without being asked for it.
+    const std::string typePassword = "dialog \"Tobrin - Password Protected File\"\n"
+                                     "  type 1201 \"" + std::string(kPassword) + "\"\n"
+                                     "  click \"OK\"\n";
     std::vector<std::unique_ptr<ScriptedRun>> runs;
     for (std::size_t i = 0; i < received.size(); ++i) {
         runs.push_back(std::make_unique<ScriptedRun>(me, "tobrin", std::vector<std::string>{received[i]},
-                                                     "dialog \"Tobrin - Password Protected File\"\n"
-                                                     "  type 1201 \"" + std::string(kPassword) + "\"\n"
-                                                     "  click \"OK\"\n",
-                                                     "tobrin" + std::to_string(i)));
+                                                     typePassword, "tobrin" + std::to_string(i)));
     }
+    const std::string figures = me.path("home/Mail/figures.bin.qrn");
+    ScriptedRun bobsRun(bob, "tobrin", {figures}, typePassword, "tobrin");
+    ScriptedRun strangersRun(stranger, "tobrin", {figures},
+                             "answer Cancel contains \"You need to obtain authorization\"\n", "tobrin");
     for (auto& run : runs) EXPECT_EQ(run->wait(), 0) << run->log();
+    EXPECT_EQ(bobsRun.wait(), 0) << bobsRun.log();
+    EXPECT_EQ(strangersRun.wait(), 1) << strangersRun.log();
+    ExpectSameFiles(FolderContent(bob.opened()),
+                    {{FirstCopyName("figures.bin", ".bin"), originals.at("data/figures.bin")}});
+    EXPECT_TRUE(FilesIn(stranger.opened()).empty());
+    EXPECT_TRUE(fs::is_empty(stranger.tmp()));
+
     std::map<std::string, std::string> expected;
     for (const auto& [name, content] : originals) {
         const fs::path original(name);
