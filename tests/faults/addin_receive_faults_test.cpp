@@ -35,9 +35,11 @@ TEST_P(AddinReceiveFaults, DecryptReportsTheFailureAndKeepsTheEncryptedMessage) 
     auto message = secretMessage();
     const auto namesBefore = attachmentNames(*message);
     const std::string containerBefore = bodyContainer(*message);
-    const bool flush = std::string(GetParam().op) == "fsync";
+    const std::string op = GetParam().op;
+    // Faults that only the library's decryption meets (its flush and rename).
+    const bool insideLibrary = op == "fsync" || op == "rename";
     ui_->answer(ui::kAnswerOk);
-    if (!flush) ui_->answer(ui::kAnswerOk, "An Error occurred while decrypting email. Error 300");
+    if (!insideLibrary) ui_->answer(ui::kAnswerOk, "An Error occurred while decrypting email. Error 300");
     {
         ArmedFault fault(GetParam(), tmp_.path());
         decryptCommand({message});
@@ -45,15 +47,15 @@ TEST_P(AddinReceiveFaults, DecryptReportsTheFailureAndKeepsTheEncryptedMessage) 
     }
     const std::vector<std::string> boxes = boxTexts();
     ASSERT_FALSE(boxes.empty());
-    if (std::string(GetParam().op) == "write") {
+    if (op == "write") {
         EXPECT_EQ(boxes[0], "An Error occurred while decrypting email. Selvane failed to decrypt attachment(s). "
                             "Error 301.10.4");
-    } else if (std::string(GetParam().op) == "create") {
+    } else if (op == "create") {
         EXPECT_EQ(boxes[0], "An Error occurred while decrypting email. Error 319.3.2");
     } else {
-        // A flush that fails inside the library's decryption comes back as an
-        // engine refusal, and the box then names the wrong cause ("not
-        // encrypted for your computer"); the message itself is safe.
+        // A flush or rename that fails inside the library's decryption comes
+        // back as an engine refusal, and the box then names the wrong cause
+        // ("not encrypted for your computer"); the message itself is safe.
         EXPECT_THAT(boxes[0], StartsWith("An Error occurred while decrypting email."));
     }
     // The containers stay where they were: nothing of the message is lost.
@@ -64,6 +66,34 @@ TEST_P(AddinReceiveFaults, DecryptReportsTheFailureAndKeepsTheEncryptedMessage) 
 
 INSTANTIATE_TEST_SUITE_P(Faults, AddinReceiveFaults, ::testing::ValuesIn(kDiskFaults),
                          [](const auto& info) { return FaultName(info.param); });
+
+using AddinReceive = AddinReceiveFaults;
+
+TEST_F(AddinReceive, KilledMidWriteLeavesOnlyPrivateFilesAndTheNextDecryptWorks) {
+    auto message = secretMessage();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ArmedFault fault(kKilledDuringWrite, tmp_.path());
+        decryptCommand({message});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::vector<std::string> left = leftInTmp();
+    for (const std::string& path : left) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, S_ISDIR(info.st_mode) ? 0700u : 0600u) << path;
+    }
+    decryptCommand({message});
+    EXPECT_THAT(boxTexts(), IsEmpty());
+    EXPECT_EQ(message->body(), "secret body");
+    EXPECT_EQ(ToText(attachmentNamed(*message, "doc.txt")->props.binary(PR_ATTACH_DATA_BIN).value()),
+              std::string(100000, 'd'));
+    EXPECT_EQ(leftInTmp(), left) << "the next decryption cleans up after itself";
+}
 
 }  // namespace
 }  // namespace selvane::faults

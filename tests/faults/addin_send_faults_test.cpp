@@ -40,8 +40,10 @@ TEST_P(AddinSendFaults, SendStopsWithAMessageAndNothingIsLeft) {
         EXPECT_FALSE(send().sent) << "a message whose encryption failed must not go out";
         ASSERT_GT(fault.fired(), 0) << "the fault was never injected";
     }
-    // The attachment's container cannot be made (201.8), or not flushed (201.6).
-    const std::string step = std::string(GetParam().op) == "fsync" ? "201.6" : "201.8";
+    // The add-in's own working file cannot be written (201.8), or the
+    // library cannot finish the container beside it (201.6).
+    const std::string op = GetParam().op;
+    const std::string step = op == "fsync" || op == "rename" ? "201.6" : "201.8";
     ASSERT_EQ(ui_->messageBoxes().size(), 1u);
     EXPECT_EQ(ui_->messageBoxes()[0].text,
               "An Error occurred while encrypting email. Selvane failed to encrypt attachment(s). Error " + step);
@@ -115,9 +117,9 @@ TEST_P(ContactFileFaults, NoMailWithAnUnwrittenContactFile) {
     {
         ArmedFault fault(GetParam(), tmp_.path());
         mailsend::SendContactInformation({"A", "B", "a.b@example.com", "Office"}, sources_);
-        // The file is only written and read back, never flushed: a fault at
-        // the flush does not reach it.
-        if (std::string(GetParam().op) == "fsync") {
+        // The file is only written and read back, never flushed or renamed:
+        // a fault there does not reach it.
+        if (std::string(GetParam().op) == "fsync" || std::string(GetParam().op) == "rename") {
             EXPECT_EQ(mailsSent(), 1u);
         } else {
             ASSERT_GT(fault.fired(), 0) << "the fault was never injected";

@@ -20,12 +20,14 @@ struct Fault {
     const char* error;  // ENOSPC | EIO | EACCES | EROFS | KILL
 };
 
-// A full disk and a broken disk at the write and at the flush, and a folder
-// (or file system) that refuses new files.
+// A full disk and a broken disk at the write and at the flush, a folder (or
+// file system) that refuses new files, and a replacement that cannot be
+// renamed into place.
 inline const Fault kDiskFaults[] = {
     {"FullDiskAtWrite", "write", "ENOSPC"}, {"FailingWrite", "write", "EIO"},
     {"FullDiskAtFsync", "fsync", "ENOSPC"}, {"FailingFsync", "fsync", "EIO"},
     {"ReadOnlyFolder", "create", "EACCES"}, {"ReadOnlyFileSystem", "create", "EROFS"},
+    {"FailingRename", "rename", "EIO"},
 };
 inline const Fault kKilledDuringWrite{"KilledDuringWrite", "write", "KILL"};
 
