@@ -46,6 +46,7 @@ TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensForTheRecipientsWithT
         {"data/figures.bin", RandomBytes(200 * 1024 + 7, 1)},  // several chunks
         {"data/deep/notes.md", "# Notes\n"},
         {"data/deep/empty.log", ""},
+        {"data/Q3 Bericht \xC3\xBC.txt", "blank and umlaut in the name"},
     };
     for (const auto& [name, content] : originals) WriteFile(tree + "/" + name, content);
 
