@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include "fault_support.h"
 #include "selvane/mailward/mails.h"
@@ -17,7 +16,6 @@
 namespace selvane::faults {
 namespace {
 
-namespace fs = std::filesystem;
 using mailsend::testing::kAnn;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;

@@ -23,8 +23,7 @@ std::string FaultName(const Fault& fault) { return fault.name; }
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-Environment FaultEnvironment(const Fault& fault, const std::string& folder,
-                                                    const std::string& log) {
+Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log) {
     return {{"SELVANE_FAULT_OP", fault.op},
             {"SELVANE_FAULT_ERROR", fault.error},
             {"SELVANE_FAULT_DIR", fs::canonical(folder).string()},
@@ -46,8 +45,7 @@ ArmedFault::~ArmedFault() {
 
 long ArmedFault::fired() const { return selvane_faults_fired(); }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const Environment& env,
-                      bool preload) {
+ProgramRun RunProgram(const std::vector<std::string>& argv, const Environment& env, bool preload) {
     std::map<std::string, std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;

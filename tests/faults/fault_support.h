@@ -34,13 +34,12 @@ inline const Fault kKilledDuringWrite{"KilledDuringWrite", "write", "KILL"};
 std::string FaultName(const Fault& fault);
 void PrintTo(const Fault& fault, std::ostream* out);
 
-// The environment that arms the injector for calls under `folder`; `log`
-// receives one line per injected fault.
 // Variables for a program: a value to set, or nothing to remove the variable.
 using Environment = std::map<std::string, std::optional<std::string>>;
 
-Environment FaultEnvironment(const Fault& fault, const std::string& folder,
-                                                    const std::string& log);
+// The environment that arms the injector for calls under `folder`; `log`
+// receives one line per injected fault.
+Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log);
 
 // Arms the injector linked into this test for as long as it lives.
 class ArmedFault {
@@ -64,8 +63,7 @@ struct ProgramRun {
 
 // Runs a program with extra environment (and with the injector preloaded when
 // `preload` is set), without a shell, and waits for it.
-ProgramRun RunProgram(const std::vector<std::string>& argv, const Environment& env,
-                      bool preload);
+ProgramRun RunProgram(const std::vector<std::string>& argv, const Environment& env, bool preload);
 
 // Name -> content of every regular file under a folder (recursively, names
 // relative to it); folders appear with a trailing "/".
