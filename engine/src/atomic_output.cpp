@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace selvane::engine::detail {
@@ -67,6 +68,17 @@ bool AtomicOutput::commit() {
     temporary_.clear();
     syncFolder(target_.parent_path());
     return true;
+}
+
+std::filesystem::path AtomicOutput::release() {
+    if (fd_ < 0) return {};
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!closed) {
+        discard();
+        return {};
+    }
+    return std::exchange(temporary_, {});
 }
 
 void AtomicOutput::discard() {

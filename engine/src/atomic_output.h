@@ -18,6 +18,9 @@ public:
     bool open(const std::filesystem::path& target);
     int fd() const { return fd_; }
     bool commit();
+    // Closes the complete temporary file without flushing or renaming it and
+    // hands its path over; the caller now owns it. Empty on failure.
+    std::filesystem::path release();
 
 private:
     void discard();

@@ -49,6 +49,7 @@ class FdSink final : public ByteSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
     bool write(std::span<const std::uint8_t> bytes) override;
+    std::uint64_t written() const { return written_; }
 
 private:
     void startWriteback();

@@ -5,19 +5,48 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace selvane::engine::detail {
 namespace {
 
 // Reads and writes move this many chunks at a time: few system calls, bounded memory.
 constexpr std::size_t kChunksPerBatch = 4;
+// Buffers start this small and grow to a full batch only when the data needs it,
+// so a run over many small files does not fill and wipe a quarter MiB per file.
+constexpr std::size_t kFirstBufferSize = 16 * 1024;
+
+// Uninitialised bytes that are wiped whenever they are let go, since they may
+// hold document text.
+class WipedBuffer {
+public:
+    explicit WipedBuffer(std::size_t size) : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
+    ~WipedBuffer() { wipe(bytes_.get(), size_); }
+    WipedBuffer(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+
+    std::uint8_t* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+    // Enlarges to `size`, keeping the first `keep` bytes.
+    void grow(std::size_t size, std::size_t keep) {
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        std::memcpy(larger.get(), bytes_.get(), keep);
+        wipe(bytes_.get(), size_);
+        bytes_ = std::move(larger);
+        size_ = size;
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_;
+};
 
 // Hands out fixed-size chunks and tells whether any byte follows each one.
 class ChunkReader {
 public:
     ChunkReader(ByteSource& source, std::size_t chunkSize)
-        : source_(source), chunkSize_(chunkSize), buffer_(chunkSize * kChunksPerBatch) {}
+        : source_(source), chunkSize_(chunkSize), buffer_(std::min(kFirstBufferSize, chunkSize * kChunksPerBatch)) {}
 
     // false on a read error. The chunk stays valid until the next call.
     bool next(std::span<const std::uint8_t>& chunk, bool& last) {
@@ -34,16 +63,19 @@ private:
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
-        const long got = readFully(source_, buffer_.data() + end_, buffer_.size() - end_);
-        if (got < 0) return false;
-        end_ += static_cast<std::size_t>(got);
-        atEnd_ = end_ < buffer_.size();
-        return true;
+        for (;;) {
+            const long got = readFully(source_, buffer_.data() + end_, buffer_.size() - end_);
+            if (got < 0) return false;
+            end_ += static_cast<std::size_t>(got);
+            atEnd_ = end_ < buffer_.size();
+            if (atEnd_ || buffer_.size() >= chunkSize_ * kChunksPerBatch) return true;
+            buffer_.grow(chunkSize_ * kChunksPerBatch, end_);
+        }
     }
 
     ByteSource& source_;
     std::size_t chunkSize_;
-    std::vector<std::uint8_t> buffer_;
+    WipedBuffer buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
@@ -52,12 +84,17 @@ private:
 // Collects output and passes it on in batches.
 class BatchWriter {
 public:
-    BatchWriter(ByteSink& sink, std::size_t chunkSize) : sink_(sink), buffer_(chunkSize * kChunksPerBatch) {}
-    ~BatchWriter() { wipe(buffer_.data(), buffer_.size()); }
+    BatchWriter(ByteSink& sink, std::size_t chunkSize)
+        : sink_(sink), fullSize_(chunkSize * kChunksPerBatch), buffer_(std::min(kFirstBufferSize, fullSize_)) {}
 
-    // Room for `size` more bytes, flushing first if needed; null on a write error.
+    // Room for `size` (at most one chunk) more bytes, flushing first if needed; null on a write error.
     std::uint8_t* reserve(std::size_t size) {
-        if (used_ + size > buffer_.size() && !flush()) return nullptr;
+        if (used_ + size > buffer_.size()) {
+            if (buffer_.size() < fullSize_) {
+                buffer_.grow(fullSize_, used_);
+            }
+            if (used_ + size > buffer_.size() && !flush()) return nullptr;
+        }
         return buffer_.data() + used_;
     }
     void commit(std::size_t size) { used_ += size; }
@@ -69,7 +106,8 @@ public:
 
 private:
     ByteSink& sink_;
-    std::vector<std::uint8_t> buffer_;
+    std::size_t fullSize_;
+    WipedBuffer buffer_;
     std::size_t used_ = 0;
 };
 

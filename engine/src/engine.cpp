@@ -7,6 +7,7 @@
 #include "crypto.h"
 #include "header.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,10 +42,10 @@ private:
     int fd_ = -1;
 };
 
-// Runs `produce` from the input file into a temporary output that replaces `out`
-// only when `produce` returns kOk.
-template <typename Produce>
-int fileToFile(const std::filesystem::path& in, const std::filesystem::path& out, Produce produce) {
+// Runs `produce` from the input file into a temporary output; when it returns
+// kOk, `finish` decides what becomes of the complete temporary file.
+template <typename Produce, typename Finish>
+int fileToOutput(const std::filesystem::path& in, const std::filesystem::path& out, Produce produce, Finish finish) {
     if (in.empty() || out.empty()) return kBadArguments;
     InputFile input(in);
     if (!input.ok()) return kIoError;
@@ -54,7 +55,40 @@ int fileToFile(const std::filesystem::path& in, const std::filesystem::path& out
     FdSink sink(output.fd());
     const int code = produce(source, sink);
     if (code != kOk) return code;
-    return output.commit() ? kOk : kIoError;
+    return finish(output, sink);
+}
+
+// As fileToOutput, replacing `out` at once when complete.
+template <typename Produce>
+int fileToFile(const std::filesystem::path& in, const std::filesystem::path& out, Produce produce) {
+    return fileToOutput(in, out, produce, [](AtomicOutput& output, FdSink&) { return output.commit() ? kOk : kIoError; });
+}
+
+// Seals a document read from `in`, recording its extension unless the caller named one.
+auto sealerFor(const std::filesystem::path& in, const EncryptOptions& options) {
+    std::string extension = options.originalExtension.empty() ? in.extension().string() : options.originalExtension;
+    return [&options, extension = std::move(extension)](ByteSource& source, ByteSink& sink) {
+        return sealContainer(source, sink, options, extension, currentTime());
+    };
+}
+
+// Flushes every file system that holds one of `paths`, once each.
+bool syncFileSystems(const std::vector<std::filesystem::path>& paths) {
+    std::vector<dev_t> done;
+    bool ok = true;
+    for (const std::filesystem::path& path : paths) {
+        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0) {
+            ok = false;
+        } else if (std::find(done.begin(), done.end(), info.st_dev) == done.end()) {
+            done.push_back(info.st_dev);
+            ok = ::syncfs(fd) == 0 && ok;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    return ok;
 }
 
 // The header's account is handed out only when the header authenticated and the
@@ -66,11 +100,56 @@ void reportInfo(int code, ContainerInfo& found, ContainerInfo* info) {
 }  // namespace
 
 int encryptFile(const std::filesystem::path& in, const std::filesystem::path& out, const EncryptOptions& options) {
-    const std::string extension =
-        options.originalExtension.empty() ? in.extension().string() : options.originalExtension;
-    return fileToFile(in, out, [&](ByteSource& source, ByteSink& sink) {
-        return sealContainer(source, sink, options, extension, currentTime());
-    });
+    return fileToFile(in, out, sealerFor(in, options));
+}
+
+int encryptFile(const std::filesystem::path& in, const std::filesystem::path& out, const EncryptOptions& options,
+                OutputGroup& group) {
+    return fileToOutput(
+        in, out, sealerFor(in, options),
+        [&](AtomicOutput& output, FdSink& sink) {
+            std::filesystem::path temporary = output.release();
+            if (temporary.empty()) return static_cast<int>(kIoError);
+            group.bytes_ += sink.written();
+            group.waiting_.push_back({std::move(temporary), out});
+            return static_cast<int>(kOk);
+        });
+}
+
+OutputGroup::~OutputGroup() { discardAll(); }
+
+bool OutputGroup::waitsFor(const std::filesystem::path& destination) const {
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [&](const Waiting& waiting) { return waiting.destination == destination; });
+}
+
+void OutputGroup::discardAll() {
+    for (const Waiting& waiting : waiting_) ::unlink(waiting.temporary.c_str());
+    waiting_.clear();
+    bytes_ = 0;
+}
+
+std::vector<OutputGroup::Committed> OutputGroup::commit() {
+    std::vector<Committed> results;
+    results.reserve(waiting_.size());
+    std::vector<std::filesystem::path> temporaries;
+    for (const Waiting& waiting : waiting_) temporaries.push_back(waiting.temporary);
+    // Contents first: a container must never be in place before its bytes are on disk.
+    const bool contentsSafe = syncFileSystems(temporaries);
+    for (const Waiting& waiting : waiting_) {
+        const bool placed = contentsSafe && ::rename(waiting.temporary.c_str(), waiting.destination.c_str()) == 0;
+        if (!placed) ::unlink(waiting.temporary.c_str());
+        results.push_back({waiting.destination, placed ? kOk : kIoError});
+    }
+    waiting_.clear();
+    bytes_ = 0;
+    // Then the names: only a container whose rename is on disk counts as done.
+    std::vector<std::filesystem::path> placed;
+    for (const Committed& result : results)
+        if (result.code == kOk) placed.push_back(result.destination);
+    if (!placed.empty() && !syncFileSystems(placed))
+        for (Committed& result : results) result.code = kIoError;
+    return results;
 }
 
 int decryptFile(const std::filesystem::path& in, const std::filesystem::path& out, const DecryptOptions& options,

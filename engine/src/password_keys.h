@@ -18,8 +18,10 @@ namespace selvane::engine::detail {
 inline constexpr std::size_t kPasswordSaltSize = 16;
 using PasswordSalt = std::array<std::uint8_t, kPasswordSaltSize>;
 
-// 32 MiB of working memory and a few tenths of a second: paid once per password.
-inline constexpr ScryptParams kScryptParams{15, 8, 1};
+// A few tenths of a second, paid once per password. Two passes of 16 MiB cost the
+// same work as one of 32 MiB while keeping a run with a password well inside our
+// memory budget (OpenSSL runs the passes one after the other).
+inline constexpr ScryptParams kScryptParams{14, 8, 2};
 
 // The parameters a container may name. The bound on memory keeps a crafted header
 // from making us allocate without limit.

@@ -77,5 +77,49 @@ TEST_F(AtomicOutput, OutputBelowAFileIsAnIoError) {
     EXPECT_EQ(readAll(path("doc.bin")), document_);
 }
 
+TEST_F(AtomicOutput, GroupedContainersAppearOnlyWhenCommitted) {
+    writeAll(path("existing.qrn"), textBytes("keep me"));
+    const auto before = namesIn(dir());
+    {
+        OutputGroup group;
+        ASSERT_EQ(encryptFile(path("doc.bin"), path("new.qrn"), forIds({"a"}), group), kOk);
+        ASSERT_EQ(encryptFile(path("doc.bin"), path("existing.qrn"), forIds({"a"}), group), kOk);
+        EXPECT_EQ(group.size(), 2u);
+        EXPECT_TRUE(group.waitsFor(path("existing.qrn")));
+        EXPECT_FALSE(std::filesystem::exists(path("new.qrn")));
+        EXPECT_EQ(readAll(path("existing.qrn")), textBytes("keep me"));
+    }
+    // A group that ends uncommitted leaves everything as it was.
+    EXPECT_EQ(namesIn(dir()), before);
+
+    OutputGroup group;
+    ASSERT_EQ(encryptFile(path("doc.bin"), path("new.qrn"), forIds({"a"}), group), kOk);
+    ASSERT_EQ(encryptFile(path("doc.bin"), path("existing.qrn"), forIds({"a"}), group), kOk);
+    const auto committed = group.commit();
+    ASSERT_EQ(committed.size(), 2u);
+    EXPECT_EQ(committed[0].destination, path("new.qrn"));
+    EXPECT_EQ(committed[0].code, kOk);
+    EXPECT_EQ(committed[1].code, kOk);
+    EXPECT_EQ(group.size(), 0u);
+    for (const char* name : {"new.qrn", "existing.qrn"}) {
+        ASSERT_EQ(decryptFile(path(name), path("back.bin"), as("a")), kOk) << name;
+        EXPECT_EQ(readAll(path("back.bin")), document_);
+    }
+}
+
+TEST_F(AtomicOutput, GroupedContainerThatCannotBePlacedFailsAlone) {
+    OutputGroup group;
+    ASSERT_EQ(encryptFile(path("doc.bin"), path("blocked.qrn"), forIds({"a"}), group), kOk);
+    ASSERT_EQ(encryptFile(path("doc.bin"), path("fine.qrn"), forIds({"a"}), group), kOk);
+    // A folder with content took the destination meanwhile: a rename cannot replace it.
+    std::filesystem::create_directories(path("blocked.qrn/inside"));
+    const auto committed = group.commit();
+    ASSERT_EQ(committed.size(), 2u);
+    EXPECT_EQ(committed[0].code, kIoError);
+    EXPECT_EQ(committed[1].code, kOk);
+    EXPECT_TRUE(std::filesystem::is_directory(path("blocked.qrn/inside")));
+    EXPECT_EQ(namesIn(dir()), (std::vector<std::string>{"blocked.qrn", "doc.bin", "doc.bin.qrn", "fine.qrn"}));
+}
+
 }  // namespace
 }  // namespace selvane::engine::testing

@@ -22,8 +22,11 @@ std::vector<Holder> holders() {
     };
 }
 
-const std::size_t kSizes[] = {0, 1, 1000, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 3 * kChunk + 17,
-                              16 * kChunk, 17 * kChunk + 5, 5 * 1024 * 1024 + 3};
+// Also around 16 KiB, where the stream buffers start before they grow, and 4
+// chunks, the size of one read or write batch.
+const std::size_t kSizes[] = {0, 1, 1000, 16 * 1024 - 1, 16 * 1024, 16 * 1024 + 1, kChunk - 1, kChunk, kChunk + 1,
+                              2 * kChunk, 3 * kChunk + 17, 4 * kChunk, 4 * kChunk + 1, 16 * kChunk, 17 * kChunk + 5,
+                              5 * 1024 * 1024 + 3};
 
 class RoundTrip : public EngineTest {};
 

@@ -22,7 +22,9 @@ bool allKindsKnown(const detail::Header& header) {
 
 bool cheapPassword(const detail::Header& header) {
     static std::set<detail::PasswordSalt> derived;
-    if (header.scrypt != detail::kScryptParams) return false;
+    // The seed containers were written with the earlier default.
+    constexpr detail::ScryptParams kSeedParams{15, 8, 1};
+    if (header.scrypt != detail::kScryptParams && header.scrypt != kSeedParams) return false;
     if (derived.count(header.passwordSalt) != 0) return true;
     if (derived.size() >= 4) return false;
     derived.insert(header.passwordSalt);

@@ -14,6 +14,15 @@
 namespace selvane::job {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// How much may wait before it is put in place: few flushes to disk, and
+// originals deleted soon enough after their containers are safe.
+constexpr std::size_t kMostWaitingFiles = 256;
+constexpr std::uint64_t kMostWaitingBytes = 64u << 20;
+
+}  // namespace
 using addressbook::characterCount;
 using addressbook::characterSize;
 using addressbook::trimBlanks;
@@ -57,6 +66,8 @@ void BatchRun::RunBatch(const std::vector<std::string>& computerIds) {
     failures_.clear();
     for (const std::string& input : settings_.inputs) {
         if (overwrite_ == OverwriteAnswer::Cancel) break;
+        // A folder entry's scan must not meet containers still under temporary names.
+        CommitWaiting();
         const std::string entry(trimBlanks(input));
         if (IsFolderEntry(entry)) {
             EncryptFolder(computerIds, entry, settings_.outputFolder);
@@ -64,6 +75,7 @@ void BatchRun::RunBatch(const std::vector<std::string>& computerIds) {
             EncryptOne(computerIds, entry, settings_.outputFolder);
         }
     }
+    CommitWaiting();
     // Keep a short run's progress in view for a moment.
     while (clock_() < started + 2) {
         ui::current().pumpMessages();
@@ -83,6 +95,8 @@ void BatchRun::EncryptOne(const std::vector<std::string>& computerIds, const std
     status.replace(status.find("%s"), 2, input);
     setStatus(status);
 
+    // Two inputs may name one container; the second must find the first in place.
+    if (waiting_.waitsFor(output)) CommitWaiting();
     std::error_code error;
     if (fs::exists(fs::symlink_status(output, error))) {
         if (AsksAgain(overwrite_)) overwrite_ = AskOverwrite(output, &window_);
@@ -93,14 +107,30 @@ void BatchRun::EncryptOne(const std::vector<std::string>& computerIds, const std
     if (settings_.passwordMode != PasswordMode::PasswordOnly) options.computerIds = computerIds;
     if (settings_.passwordMode != PasswordMode::None) options.password = settings_.password;
     options.days = settings_.days;
-    const int code = engine::encryptFile(input, output, options);
+    const int code = engine::encryptFile(input, output, options, waiting_);
     if (code == engine::kOk) {
-        // The original goes only once its container is complete.
-        if (settings_.deleteOriginals) fs::remove(input, error);
+        waitingInputs_.push_back(input);
+        if (waiting_.size() >= kMostWaitingFiles || waiting_.bytes() >= kMostWaitingBytes) CommitWaiting();
     } else {
+        CommitWaiting();  // earlier files' failures come first in the report
         failures_.push_back({input, code});
     }
     ui::current().pumpMessages();
+}
+
+void BatchRun::CommitWaiting() {
+    const std::vector<engine::OutputGroup::Committed> committed = waiting_.commit();
+    for (std::size_t i = 0; i < committed.size(); ++i) {
+        const std::string& input = waitingInputs_[i];
+        if (committed[i].code != engine::kOk) {
+            failures_.push_back({input, committed[i].code});
+        } else if (settings_.deleteOriginals) {
+            // The original goes only once its container is in place and on disk.
+            std::error_code error;
+            fs::remove(input, error);
+        }
+    }
+    waitingInputs_.clear();
 }
 
 void BatchRun::EncryptFolder(const std::vector<std::string>& computerIds, const std::string& folderEntry,

@@ -112,6 +112,27 @@ TEST_F(BatchRunTest, OutputFolderRebuildsTheTreeWithoutTheChosenFolderName) {
     EXPECT_FALSE(exists(docs + "/c.doc.qrn"));
 }
 
+TEST_F(BatchRunTest, TwoInputsNamingOneContainerAskBeforeTheSecondReplacesTheFirst) {
+    const std::string first = makeFile("x/a.txt", "first");
+    const std::string second = makeFile("y/a.txt", "second");
+    const std::string out = folder("same-out");
+    ui->inDialog("Selvane", [](Driver& d) {
+        d.click(Id::kAddFiles);
+        d.doubleClick(Id::kContacts, 0);
+        d.click(Id::kSelectOutput);
+        d.click(Id::kBrowse);
+        d.click(Id::kEncrypt);
+        d.click(Id::kExit);
+    });
+    ui->chooseFiles({first, second}).chooseFolder(out);
+    ui->inDialog("Selvane", [&](Driver& d) {
+        EXPECT_EQ(d.window().text(Question::kMessage), out + "a.txt.qrn already exists. Do you want to replace it?");
+        d.click(Question::kNo);
+    });
+    runWindow();
+    EXPECT_EQ(open(out + "a.txt.qrn", "1a2b3c"), "first");
+}
+
 TEST_F(BatchRunTest, WithoutSubfoldersOnlyTheFolderItselfAndBesideTheOriginals) {
     makeFile("docs/top.txt");
     makeFile("docs/sub/nested.txt");

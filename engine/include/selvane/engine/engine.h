@@ -65,6 +65,47 @@ struct DecryptOptions {
 
 int encryptFile(const std::filesystem::path& in, const std::filesystem::path& out,
                 const EncryptOptions& options);
+
+// Containers of many encryptFile calls made durable together. Each waits, whole,
+// under a hidden temporary name beside its destination; commit() flushes the file
+// systems once, renames every container into place and flushes once more. Two
+// flushes per group instead of two per file is what makes thousands of small
+// files fast; nothing partial is ever at a destination. Containers not committed
+// are removed when the group ends.
+class OutputGroup {
+public:
+    struct Committed {
+        std::filesystem::path destination;
+        int code = kOk;  // kOk, or kIoError when it could not be made durable or put in place
+    };
+
+    OutputGroup() = default;
+    ~OutputGroup();
+    OutputGroup(const OutputGroup&) = delete;
+    OutputGroup& operator=(const OutputGroup&) = delete;
+
+    std::size_t size() const { return waiting_.size(); }
+    std::uint64_t bytes() const { return bytes_; }
+    bool waitsFor(const std::filesystem::path& destination) const;
+    // Every waiting container, in the order added; the group is empty afterwards.
+    std::vector<Committed> commit();
+
+private:
+    friend int encryptFile(const std::filesystem::path&, const std::filesystem::path&, const EncryptOptions&,
+                           OutputGroup&);
+    struct Waiting {
+        std::filesystem::path temporary;
+        std::filesystem::path destination;
+    };
+    void discardAll();
+
+    std::vector<Waiting> waiting_;
+    std::uint64_t bytes_ = 0;
+};
+
+// As encryptFile, but the container waits in `group` until its commit().
+int encryptFile(const std::filesystem::path& in, const std::filesystem::path& out, const EncryptOptions& options,
+                OutputGroup& group);
 int decryptFile(const std::filesystem::path& in, const std::filesystem::path& out,
                 const DecryptOptions& options, ContainerInfo* info = nullptr);
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "selvane/engine/engine.h"
 #include "selvane/job/job_settings.h"
 #include "selvane/job/overwrite_question.h"
 #include "selvane/ui/ui.h"
@@ -45,6 +46,9 @@ public:
     // reports the files that failed, if any.
     void RunBatch(const std::vector<std::string>& computerIds);
     // One file into `outputTarget` ("", a folder ending with "/", or a path).
+    // Containers wait and are put in place together, a few hundred at a time,
+    // before each input entry and at the end of the run (CommitWaiting); an
+    // original is deleted only once its container is in place and on disk.
     void EncryptOne(const std::vector<std::string>& computerIds, const std::string& input,
                     const std::string& outputTarget);
     // The files of one folder entry, their sub-folder tree rebuilt below the output folder.
@@ -53,6 +57,9 @@ public:
     // The progress total: 1 per file entry, the files of each folder entry
     // that are not containers already.
     int CountFilesToEncrypt() const;
+    // Puts every waiting container in place, then deletes their originals when
+    // the job says so; containers that could not be put in place count as failed.
+    void CommitWaiting();
 
     const std::vector<FailedFile>& failures() const { return failures_; }
 
@@ -67,6 +74,8 @@ private:
     ProgressControls progress_;
     SecondsClock clock_;
     std::vector<FailedFile> failures_;
+    engine::OutputGroup waiting_;
+    std::vector<std::string> waitingInputs_;  // the originals of waiting_, in the same order
 };
 
 // The text shortened in the middle with "..." so that it takes at most
