@@ -54,12 +54,14 @@ int StoreContactInfo(bool save, std::string_view firstName, std::string_view las
     if (reg::Key::Create(reg::Root::CurrentUser, kContactInfoKey, key) != platform::ERROR_SUCCESS) {
         return -1;
     }
-    const bool written = key.WriteString(kSaveValue, save ? "TRUE" : "FALSE") == platform::ERROR_SUCCESS &&
-                         key.WriteString(kFirstNameValue, firstName) == platform::ERROR_SUCCESS &&
-                         key.WriteString(kLastNameValue, lastName) == platform::ERROR_SUCCESS &&
-                         key.WriteString(kEmailValue, email) == platform::ERROR_SUCCESS &&
-                         key.WriteString(kLocationValue, location) == platform::ERROR_SUCCESS;
-    return written ? 1 : -1;
+    // One write for all five: a failure midway must not leave one person's
+    // name beside another's address.
+    const long written = key.WriteStrings({{kSaveValue, save ? "TRUE" : "FALSE"},
+                                           {kFirstNameValue, firstName},
+                                           {kLastNameValue, lastName},
+                                           {kEmailValue, email},
+                                           {kLocationValue, location}});
+    return written == platform::ERROR_SUCCESS ? 1 : -1;
 }
 
 }  // namespace selvane::contacts

@@ -189,8 +189,8 @@ void loadPlan() {
 
 __attribute__((constructor)) void loadPlanAtStart() { loadPlan(); }
 
-// Opening an existing file with O_CREAT creates nothing, and a read-only
-// folder allows it.
+// Opening an existing file with O_CREAT, or making a folder that is there
+// already, creates nothing: a read-only folder does not refuse it.
 bool exists(int dirFd, const char* path) {
     struct stat info;
     return ::fstatat(dirFd, path, &info, 0) == 0;
@@ -252,7 +252,7 @@ int openat64(int dirFd, const char* path, int flags, ...) {
 int creat(const char* path, mode_t mode) { return openWith(AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC, mode); }
 
 int mkdir(const char* path, mode_t mode) {
-    if (strikesAt(Op::Create, AT_FDCWD, path)) {
+    if (!exists(AT_FDCWD, path) && strikesAt(Op::Create, AT_FDCWD, path)) {
         char full[PATH_MAX] = "?";
         absolutePath(AT_FDCWD, path, full);
         return failWith("mkdir", full);

@@ -23,12 +23,12 @@ std::string FaultName(const Fault& fault) { return fault.name; }
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log) {
+Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log, long skip) {
     return {{"SELVANE_FAULT_OP", fault.op},
             {"SELVANE_FAULT_ERROR", fault.error},
             {"SELVANE_FAULT_DIR", fs::canonical(folder).string()},
             {"SELVANE_FAULT_LOG", log},
-            {"SELVANE_FAULT_SKIP", "0"}};
+            {"SELVANE_FAULT_SKIP", std::to_string(skip)}};
 }
 
 ArmedFault::ArmedFault(const Fault& fault, const std::string& folder) {

@@ -38,8 +38,9 @@ void PrintTo(const Fault& fault, std::ostream* out);
 using Environment = std::map<std::string, std::optional<std::string>>;
 
 // The environment that arms the injector for calls under `folder`; `log`
-// receives one line per injected fault.
-Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log);
+// receives one line per injected fault; the first `skip` matching calls pass.
+Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log,
+                             long skip = 0);
 
 // Arms the injector linked into this test for as long as it lives.
 class ArmedFault {

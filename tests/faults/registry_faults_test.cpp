@@ -20,13 +20,13 @@ constexpr char kNotSaved[] = "Your contact information couldn't be saved.";
 
 class RegistryFaults : public ::testing::Test {
 protected:
-    // The contact dialog filled in with `first` and confirmed; `then` follows it.
-    ProgramRun enterContact(const std::string& first, const std::string& then,
-                            const Environment& faults = {}) {
+    // The contact dialog filled in with this person and confirmed; `then` follows it.
+    ProgramRun enterContact(const std::string& first, const std::string& then, const Environment& faults = {},
+                            const std::string& last = "Lovelace", const std::string& email = "ada@example.org") {
         WriteWhole(scratch_.File("run.script"), "dialog \"Tobrin - Send Contact Information\"\n"
                                                 "  type 1001 \"" + first + "\"\n"
-                                                "  type 1002 \"Lovelace\"\n"
-                                                "  type 1003 \"ada@example.org\"\n"
+                                                "  type 1002 \"" + last + "\"\n"
+                                                "  type 1003 \"" + email + "\"\n"
                                                 "  choose 1004 \"Laptop\"\n"
                                                 "  click \"OK\"\n" + then);
         Environment env = faults;
@@ -67,6 +67,31 @@ TEST_P(RegistryDiskFaults, ContactDetailsNotSavedAreReportedAndTheHiveStays) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, RegistryDiskFaults, ::testing::ValuesIn(kDiskFaults),
                          [](const auto& info) { return FaultName(info.param); });
+
+// The five values of the contact details change together: a disk that fills
+// at any point of the save leaves the old person or the new one, never a mix.
+TEST_F(RegistryFaults, ContactDetailsAreStoredWholeOrNotAtAll) {
+    const std::string hive = registry_ + "/HKEY_CURRENT_USER.hive";
+    const std::string ada = ReadWhole(hive);
+    for (long skip = 0; skip < 5; ++skip) {
+        WriteWhole(hive, ada);
+        fs::remove(scratch_.File("faults.log"));
+        const Fault fullDisk{"FullDiskAtCreate", "create", "ENOSPC"};
+        const ProgramRun run = enterContact(
+            "Grace", skip == 0 ? "answer Ok contains \"" + std::string(kNotSaved) + "\"\n" : "",
+            FaultEnvironment(fullDisk, registry_, scratch_.File("faults.log"), skip), "Hopper", "grace@example.org");
+        EXPECT_EQ(run.exitCode, 0) << "fault after " << skip << " creations\n" << run.output << uiLog();
+        const std::string stored = ReadWhole(hive);
+        const bool old = stored.find("\"Ada\"") != std::string::npos &&
+                         stored.find("\"Lovelace\"") != std::string::npos &&
+                         stored.find("\"ada@example.org\"") != std::string::npos;
+        const bool fresh = stored.find("\"Grace\"") != std::string::npos &&
+                           stored.find("\"Hopper\"") != std::string::npos &&
+                           stored.find("\"grace@example.org\"") != std::string::npos;
+        EXPECT_TRUE(old != fresh) << "fault after " << skip << " creations left:\n" << stored;
+        EXPECT_EQ(fresh, faultLog().empty()) << "fault after " << skip << " creations";
+    }
+}
 
 TEST_F(RegistryFaults, KilledWhileWritingLeavesTheHiveWholeAndReadable) {
     const std::string hive = registry_ + "/HKEY_CURRENT_USER.hive";

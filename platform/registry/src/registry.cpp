@@ -126,6 +126,22 @@ long Key::WriteDword(std::string_view name, std::uint32_t value) const {
   return SetValue(name, REG_DWORD, data.data(), 4);
 }
 
+long Key::WriteStrings(const std::vector<std::pair<std::string_view, std::string_view>>& values) const {
+  if (!open_) return ERROR_INVALID_HANDLE;
+  if (access_ != Access::ReadWrite) return ERROR_ACCESS_DENIED;
+  return UpdateHive(root_, [&](Hive& hive, bool& changed) {
+    HiveKey* key = hive.FindKey(path_);
+    if (key == nullptr) return ERROR_KEY_DELETED;
+    for (const auto& [name, text] : values) {
+      std::string data(text);
+      data += '\0';
+      Hive::SetValue(*key, name, REG_SZ, std::move(data));
+    }
+    changed = true;
+    return ERROR_SUCCESS;
+  });
+}
+
 long Key::DeleteValue(std::string_view name) const {
   if (!open_) return ERROR_INVALID_HANDLE;
   if (access_ != Access::ReadWrite) return ERROR_ACCESS_DENIED;

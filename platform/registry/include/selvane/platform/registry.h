@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace selvane::platform {
@@ -65,6 +66,9 @@ class Key {
   // Writes REG_SZ with its terminating NUL.
   long WriteString(std::string_view name, std::string_view text) const;
   long WriteDword(std::string_view name, std::uint32_t value) const;
+  // Writes several REG_SZ values in one replacement of the hive, so a record
+  // kept in several values is stored whole or not at all.
+  long WriteStrings(const std::vector<std::pair<std::string_view, std::string_view>>& values) const;
 
   long DeleteValue(std::string_view name) const;
   // Deletes a subkey that has no subkeys of its own (ERROR_ACCESS_DENIED when
