@@ -1,7 +1,8 @@
-// selvane encrypts a folder tree for two contacts and a password and hands the
-// containers to the mail client; one contact is this very computer, where
-// tobrin opens every container that was mailed, given the password. The other
-// contact's computer opens them too; a computer that is no recipient does not.
+// selvane encrypts a folder tree for two contacts and a password, deleting
+// the originals, and hands the containers to the mail client; one contact is
+// this very computer, where tobrin opens every container that was mailed,
+// given the password. The other contact's computer opens them too; a computer
+// that is no recipient does not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensForTheRecipientsWithT
                           "  select 1521 0 1\n"
                           "  click \"-->\"\n"
                           "  expect 1523 count 2\n"
+                          "  click \"Delete Original File(s) After Encrypting\"\n"
                           "  click \"Use password For Encryption\"\n"
                           "  type 1516 \"" + std::string(kPassword) + "\"\n"
                           "  type 1518 \"" + std::string(kPassword) + "\"\n"
@@ -68,9 +70,10 @@ TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensForTheRecipientsWithT
               0)
         << log;
 
-    // Every container lies beside its original and went out in the one mail.
+    // Every container lies where its original was and went out in the one mail.
     std::map<std::string, std::string> containers;  // path -> bytes on disk
     for (const auto& [name, content] : originals) {
+        EXPECT_FALSE(fs::exists(tree + "/" + name)) << name << " was not deleted";
         const std::string path = tree + "/" + name + ".qrn";
         const auto bytes = ReadFileContent(path);
         ASSERT_TRUE(bytes) << path;

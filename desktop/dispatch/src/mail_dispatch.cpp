@@ -61,7 +61,7 @@ void MailDispatch::SendWithDefaultClient(const DispatchRequest& request) {
     bool raised = false;
     try {
         const auto addresses = RecipientAddresses(*request.store, request.recipientRows);
-        const auto containers = ContainersToAttach(request.settings, request.owner);
+        const auto containers = ContainersToAttach(request);
         sent = sendThroughClient(addresses, containers);
     } catch (const ClientFailure&) {
         raised = true;
@@ -92,7 +92,7 @@ bool MailDispatch::sendThroughClient(const std::vector<std::string>& addresses,
 
 void MailDispatch::SendWithSmtpDialog(const DispatchRequest& request) {
     const auto addresses = RecipientAddresses(*request.store, request.recipientRows);
-    const auto containers = ContainersToAttach(request.settings, request.owner);
+    const auto containers = ContainersToAttach(request);
     smtpDialog_(JoinTexts(addresses, ';'), JoinTexts(containers, ','), request.owner);
     if (request.owner != nullptr) request.owner->setWindowVisible(true);
 }
@@ -105,10 +105,21 @@ std::vector<std::string> RecipientAddresses(addressbook::AddressBookStore& store
     return addresses;
 }
 
-std::vector<std::string> ContainersToAttach(const job::JobSettings& settings, ui::Window* owner) {
-    ContainerList list = ListContainers(settings);
+namespace {
+
+std::vector<std::string> Attachable(ContainerList list, ui::Window* owner) {
     if (list.overLimit) tell(text::kTooManyAttachments, ui::Icon::Warning, ui::Buttons::Ok, owner);
     return std::move(list.paths);
+}
+
+}  // namespace
+
+std::vector<std::string> ContainersToAttach(const job::JobSettings& settings, ui::Window* owner) {
+    return Attachable(ListContainers(settings), owner);
+}
+
+std::vector<std::string> ContainersToAttach(const DispatchRequest& request) {
+    return Attachable(request.containers ? *request.containers : ListContainers(request.settings), request.owner);
 }
 
 std::string JoinTexts(const std::vector<std::string>& texts, char separator) {

@@ -30,9 +30,10 @@ protected:
 
     // Queues a job of the docs folder into the output folder for both
     // contacts, sent with Encrypt And Send; what dispatch shows comes next.
-    void queueJob() {
-        ui->inDialog("Selvane", [](Driver& d) {
+    void queueJob(bool deleteOriginals = false) {
+        ui->inDialog("Selvane", [deleteOriginals](Driver& d) {
             d.click(Id::kAddFolder);
+            if (deleteOriginals) d.click(Id::kDeleteOriginals);
             moveAllToRecipients(d);
             d.click(Id::kSelectOutput);
             d.click(Id::kBrowse);
@@ -89,6 +90,16 @@ TEST_F(MailDispatchTest, DefaultClientGetsRecipientsAndContainers) {
     EXPECT_EQ(open(containers[1], "44ff"), "alpha");
     EXPECT_TRUE(smtpCalls.empty());
     EXPECT_EQ(ui->messageBoxes().size(), 1u);  // only the note about the skipped container
+}
+
+TEST_F(MailDispatchTest, ContainersOfDeletedOriginalsAreStillAttached) {
+    queueJob(true);
+    runWindow();
+    EXPECT_FALSE(exists(a));
+    const auto calls = mapiCalls();
+    ASSERT_EQ(names(calls), (std::vector<std::string>{"MAPILogon", "MAPISendMail", "MAPILogoff"}));
+    const auto containers = expectedContainers();
+    EXPECT_EQ(calls[1].Values("file.path"), (std::vector<std::optional<std::string>>{containers[0], containers[1]}));
 }
 
 // Results of the client and what the user then sees.

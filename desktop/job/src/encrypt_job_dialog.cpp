@@ -373,6 +373,9 @@ void CEncryptJobDialog::encrypt() {
 }
 
 void CEncryptJobDialog::encryptAndSend() {
+    // Listed while the originals are still in place: after a run that
+    // deleted them, a folder input would name no container at all.
+    dispatch::ContainerList containers = dispatch::ListContainers(readSettings());
     if (!runJob() || overwrite_ == OverwriteAnswer::Cancel) return;
     ui::WaitCursor wait;
     dispatch::DispatchRequest request;
@@ -380,6 +383,7 @@ void CEncryptJobDialog::encryptAndSend() {
     request.recipientRows = recipientRows();
     request.settings = readSettings();
     request.owner = &window();
+    request.containers = std::move(containers);
     dispatch_.Send(request);
     reset();
 }

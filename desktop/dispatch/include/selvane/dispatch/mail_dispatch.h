@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "selvane/addressbook/contact_record.h"
 #include "selvane/addressbook/store.h"
+#include "selvane/dispatch/container_list.h"
 #include "selvane/job/job_settings.h"
 #include "selvane/platform/mapi_loader.h"
 #include "selvane/ui/ui.h"
@@ -27,6 +29,10 @@ struct DispatchRequest {
     std::vector<addressbook::ContactRecord> recipientRows;  // the Recipients list, top to bottom
     job::JobSettings settings;                              // inputs, sub-folders, output folder
     ui::Window* owner = nullptr;
+    // The containers as listed before the run; without them they are listed
+    // at dispatch. A folder scanned after a run that deleted its originals
+    // holds no file left to name a container for.
+    std::optional<ContainerList> containers;
 };
 
 class MailDispatch {
@@ -60,6 +66,7 @@ std::vector<std::string> RecipientAddresses(addressbook::AddressBookStore& store
                                             const std::vector<addressbook::ContactRecord>& rows);
 // The container list for a dispatch, with the warning when it was cut short.
 std::vector<std::string> ContainersToAttach(const job::JobSettings& settings, ui::Window* owner);
+std::vector<std::string> ContainersToAttach(const DispatchRequest& request);
 // Texts joined by a separator without blanks.
 std::string JoinTexts(const std::vector<std::string>& texts, char separator);
 
