@@ -31,8 +31,8 @@ Environment FaultEnvironment(const Fault& fault, const std::string& folder, cons
             {"SELVANE_FAULT_SKIP", std::to_string(skip)}};
 }
 
-ArmedFault::ArmedFault(const Fault& fault, const std::string& folder) {
-    for (const auto& [name, value] : FaultEnvironment(fault, folder, "")) {
+ArmedFault::ArmedFault(const Fault& fault, const std::string& folder, long skip) {
+    for (const auto& [name, value] : FaultEnvironment(fault, folder, "", skip)) {
         env_.push_back(std::make_unique<platform::testing::ScopedEnv>(name, *value));
     }
     selvane_faults_reload();

@@ -42,10 +42,11 @@ using Environment = std::map<std::string, std::optional<std::string>>;
 Environment FaultEnvironment(const Fault& fault, const std::string& folder, const std::string& log,
                              long skip = 0);
 
-// Arms the injector linked into this test for as long as it lives.
+// Arms the injector linked into this test for as long as it lives; the first
+// `skip` matching calls pass.
 class ArmedFault {
 public:
-    ArmedFault(const Fault& fault, const std::string& folder);
+    ArmedFault(const Fault& fault, const std::string& folder, long skip = 0);
     ~ArmedFault();
     ArmedFault(const ArmedFault&) = delete;
     ArmedFault& operator=(const ArmedFault&) = delete;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "selvane/platform/registry.h"
 
@@ -79,20 +82,23 @@ int ReadDefaults(OptionsRecord& record) {
 int WriteDefaults(const OptionsRecord& record) {
     reg::Key key;
     if (reg::Key::Create(reg::Root::CurrentUser, kDefaultsKey, key) != platform::ERROR_SUCCESS) return -1;
-    bool ok = WriteFlag(key, "DefaultEncrypt", record.encrypt);
-    ok = WriteFlag(key, "DefaultDecrypt", record.decrypt) && ok;
-    ok = WriteFlag(key, "BindToComputer", record.boundToComputers) && ok;
-    ok = WriteFlag(key, "EncAttachment", record.attachments) && ok;
-    ok = WriteFlag(key, "EncBody", record.body) && ok;
-    ok = WriteFlag(key, "ShowContactInfoDlg", record.showContactDialog) && ok;
-    ok = WriteFlag(key, "DisplayPwd", record.addPassword) && ok;
+    std::vector<std::pair<std::string_view, std::string_view>> values = {
+        {"DefaultEncrypt", FlagText(record.encrypt)},
+        {"DefaultDecrypt", FlagText(record.decrypt)},
+        {"BindToComputer", FlagText(record.boundToComputers)},
+        {"EncAttachment", FlagText(record.attachments)},
+        {"EncBody", FlagText(record.body)},
+        {"ShowContactInfoDlg", FlagText(record.showContactDialog)},
+        {"DisplayPwd", FlagText(record.addPassword)},
+    };
     // The warning switches are only ever switched back on here; turning one
     // off is the business of the warning itself.
-    if (record.showReplyWarning == 1) ok = WriteFlag(key, "ShowReplyWarning", 1) && ok;
-    if (record.showWordWarning == 1) ok = WriteFlag(key, "ShowWordWarning", 1) && ok;
-    if (record.showEncryptWarning == 1) ok = WriteFlag(key, "ShowEncryptWarning", 1) && ok;
-    ok = key.WriteString("EncDays", record.days) == platform::ERROR_SUCCESS && ok;
-    return ok ? 1 : -1;
+    if (record.showReplyWarning == 1) values.emplace_back("ShowReplyWarning", FlagText(1));
+    if (record.showWordWarning == 1) values.emplace_back("ShowWordWarning", FlagText(1));
+    if (record.showEncryptWarning == 1) values.emplace_back("ShowEncryptWarning", FlagText(1));
+    values.emplace_back("EncDays", record.days);
+    // One write for all of them, so a failure leaves the old defaults whole.
+    return key.WriteStrings(values) == platform::ERROR_SUCCESS ? 1 : -1;
 }
 
 void WriteShowEncryptWarning(int value) { WriteOneDefault("ShowEncryptWarning", value); }
@@ -123,11 +129,13 @@ int WriteContactSettings(const OptionsRecord& record) {
     const bool defaultsOk = WriteOneDefault("ShowContactInfoDlg", record.showContactDialog);
     reg::Key contact;
     if (reg::Key::Create(reg::Root::CurrentUser, kContactInfoKey, contact) != platform::ERROR_SUCCESS) return -1;
-    bool ok = WriteFlag(contact, "SaveContactInfo", record.saveContact);
-    ok = contact.WriteString("ContactFName", record.contactFirstName) == platform::ERROR_SUCCESS && ok;
-    ok = contact.WriteString("ContactLName", record.contactLastName) == platform::ERROR_SUCCESS && ok;
-    ok = contact.WriteString("ContactEmail", record.contactEmail) == platform::ERROR_SUCCESS && ok;
-    ok = contact.WriteString("ContactLocation", record.contactLocation) == platform::ERROR_SUCCESS && ok;
+    // The details in one write: a failure midway must not leave one person's
+    // name beside another's address.
+    const bool ok = contact.WriteStrings({{"SaveContactInfo", FlagText(record.saveContact)},
+                                          {"ContactFName", record.contactFirstName},
+                                          {"ContactLName", record.contactLastName},
+                                          {"ContactEmail", record.contactEmail},
+                                          {"ContactLocation", record.contactLocation}}) == platform::ERROR_SUCCESS;
     return ok && defaultsOk ? 1 : -1;
 }
 
