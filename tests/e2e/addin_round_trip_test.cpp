@@ -43,7 +43,7 @@ std::map<std::string, std::string> FilesOf(const host::MessageData& message) {
     return files;
 }
 
-TEST(AddinRoundTrip, EncryptedOnSendDecryptsToTheOriginalAndEachContainerOpensWithTobrin) {
+TEST(EndToEnd, AddinEncryptsOnSendDecryptsToTheOriginalAndEachContainerOpensWithTobrin) {
     UserHome ann("ann-notebook-a1b2c3d4e5f60718");
     ann.installSuite({"tobrin"});
     OutlookUser ada("ada-laptop-0123456789abcdef");

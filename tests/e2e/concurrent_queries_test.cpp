@@ -99,7 +99,7 @@ int QueryOnce(const std::string& book, const std::set<std::string>& expectedIds)
     return generation;
 }
 
-TEST(ConcurrentQueries, EveryQueryWhileSelvaneSavesSeesAWholeBook) {
+TEST(EndToEnd, EverySdkQueryWhileSelvaneSavesAThousandTimesSeesAWholeBook) {
     UserHome owner("office-pc-8899aabbccddeeff");
     owner.installSuite({"selvane"});
     WriteFile(owner.addressBook(), InitialBook());

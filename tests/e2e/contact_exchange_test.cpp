@@ -49,7 +49,7 @@ ReceivedFile SendZoesContactInformation(std::string* zoeId) {
             mails[0].Value("file.content").value_or("")};
 }
 
-TEST(ContactExchange, ContactFileFromTheAddinIsImportedBySelvaneOnAnotherComputer) {
+TEST(EndToEnd, ContactFileFromTheAddinIsImportedBySelvaneOnAnotherComputer) {
     std::string zoeId;
     const ReceivedFile received = SendZoesContactInformation(&zoeId);
     ASSERT_FALSE(received.name.empty());

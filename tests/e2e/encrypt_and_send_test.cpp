@@ -31,7 +31,7 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-TEST(EncryptAndSend, FolderTreeReachesTheMailClientAndOpensForTheRecipientsWithThePassword) {
+TEST(EndToEnd, EncryptAndSendOfAFolderTreeReachesTheMailClientAndOpensForTheRecipients) {
     UserHome me("workstation-00112233445566778899");
     UserHome bob("bob-desktop-fedcba9876543210");
     UserHome stranger("somebody-else-5a5a5a5a5a5a5a5a");
