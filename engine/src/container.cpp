@@ -147,9 +147,10 @@ int sealContainer(ByteSource& document, ByteSink& container, const EncryptOption
     Key dataKey;
     if (!headerMacKey(contentKey, header, macKey) || !payloadKey(contentKey, header, dataKey)) return kIoError;
 
-    const Bytes headerBytes = encodeHeader(header);
+    Bytes headerBytes = encodeHeader(header);
     const Mac mac = hmacSha256(macKey.bytes, headerBytes);
-    if (!container.write(headerBytes) || !container.write(mac)) return kIoError;
+    headerBytes.insert(headerBytes.end(), mac.begin(), mac.end());  // one write for both
+    if (!container.write(headerBytes)) return kIoError;
     return sealPayload(document, container, dataKey, mac);
 }
 

@@ -27,7 +27,8 @@ public:
             ::close(fd_);
             fd_ = -1;
         }
-        if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        // Read-ahead matters for large files only; a small one is read in one call.
+        if (fd_ >= 0 && info.st_size > (1 << 20)) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     ~InputFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -72,20 +73,15 @@ auto sealerFor(const std::filesystem::path& in, const EncryptOptions& options) {
     };
 }
 
-// Flushes every file system that holds one of `paths`, once each.
-bool syncFileSystems(const std::vector<std::filesystem::path>& paths) {
-    std::vector<dev_t> done;
+// Flushes each file system once, through the first folder named for it.
+bool syncFileSystems(const std::vector<std::pair<std::uint64_t, std::filesystem::path>>& folders) {
+    std::vector<std::uint64_t> done;
     bool ok = true;
-    for (const std::filesystem::path& path : paths) {
-        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0) {
-            ok = false;
-        } else if (std::find(done.begin(), done.end(), info.st_dev) == done.end()) {
-            done.push_back(info.st_dev);
-            ok = ::syncfs(fd) == 0 && ok;
-        }
+    for (const auto& [device, folder] : folders) {
+        if (std::find(done.begin(), done.end(), device) != done.end()) continue;
+        done.push_back(device);
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = fd >= 0 && ::syncfs(fd) == 0 && ok;
         if (fd >= 0) ::close(fd);
     }
     return ok;
@@ -108,10 +104,13 @@ int encryptFile(const std::filesystem::path& in, const std::filesystem::path& ou
     return fileToOutput(
         in, out, sealerFor(in, options),
         [&](AtomicOutput& output, FdSink& sink) {
+            struct stat info {};
+            if (::fstat(output.fd(), &info) != 0) return static_cast<int>(kIoError);
             std::filesystem::path temporary = output.release();
             if (temporary.empty()) return static_cast<int>(kIoError);
             group.bytes_ += sink.written();
-            group.waiting_.push_back({std::move(temporary), out});
+            group.destinations_.insert(out.string());
+            group.waiting_.push_back({std::move(temporary), out, static_cast<std::uint64_t>(info.st_dev)});
             return static_cast<int>(kOk);
         });
 }
@@ -119,35 +118,38 @@ int encryptFile(const std::filesystem::path& in, const std::filesystem::path& ou
 OutputGroup::~OutputGroup() { discardAll(); }
 
 bool OutputGroup::waitsFor(const std::filesystem::path& destination) const {
-    return std::any_of(waiting_.begin(), waiting_.end(),
-                       [&](const Waiting& waiting) { return waiting.destination == destination; });
+    return destinations_.count(destination.string()) != 0;
 }
 
 void OutputGroup::discardAll() {
     for (const Waiting& waiting : waiting_) ::unlink(waiting.temporary.c_str());
     waiting_.clear();
+    destinations_.clear();
     bytes_ = 0;
 }
 
 std::vector<OutputGroup::Committed> OutputGroup::commit() {
     std::vector<Committed> results;
     results.reserve(waiting_.size());
-    std::vector<std::filesystem::path> temporaries;
-    for (const Waiting& waiting : waiting_) temporaries.push_back(waiting.temporary);
+    std::vector<std::pair<std::uint64_t, std::filesystem::path>> folders;
+    for (const Waiting& waiting : waiting_) folders.emplace_back(waiting.device, waiting.temporary.parent_path());
     // Contents first: a container must never be in place before its bytes are on disk.
-    const bool contentsSafe = syncFileSystems(temporaries);
+    const bool contentsSafe = syncFileSystems(folders);
+    folders.clear();
     for (const Waiting& waiting : waiting_) {
         const bool placed = contentsSafe && ::rename(waiting.temporary.c_str(), waiting.destination.c_str()) == 0;
-        if (!placed) ::unlink(waiting.temporary.c_str());
+        if (placed) {
+            folders.emplace_back(waiting.device, waiting.destination.parent_path());
+        } else {
+            ::unlink(waiting.temporary.c_str());
+        }
         results.push_back({waiting.destination, placed ? kOk : kIoError});
     }
     waiting_.clear();
+    destinations_.clear();
     bytes_ = 0;
     // Then the names: only a container whose rename is on disk counts as done.
-    std::vector<std::filesystem::path> placed;
-    for (const Committed& result : results)
-        if (result.code == kOk) placed.push_back(result.destination);
-    if (!placed.empty() && !syncFileSystems(placed))
+    if (!folders.empty() && !syncFileSystems(folders))
         for (Committed& result : results) result.code = kIoError;
     return results;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace selvane::engine {
@@ -96,10 +97,12 @@ private:
     struct Waiting {
         std::filesystem::path temporary;
         std::filesystem::path destination;
+        std::uint64_t device = 0;  // the file system it is on
     };
     void discardAll();
 
     std::vector<Waiting> waiting_;
+    std::unordered_set<std::string> destinations_;
     std::uint64_t bytes_ = 0;
 };
 
