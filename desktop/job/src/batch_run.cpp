@@ -138,13 +138,15 @@ void BatchRun::EncryptFolder(const std::vector<std::string>& computerIds, const 
     CFolderScan scan;
     scan.SetRoot(folderEntry, settings_.includeSubfolders);
     scan.Scan("*.*", true, false);
+    std::string lastFolderMade;
     for (const auto& file : scan.entries()) {
         const std::string destination = FolderFileDestination(file.path, folderEntry, outputFolder);
         const auto slash = destination.rfind('/');
-        if (slash != std::string::npos && slash > 0) {
+        if (slash != std::string::npos && slash > 0 && destination.compare(0, slash, lastFolderMade) != 0) {
             // A folder that cannot be made shows up as this file's failure.
+            lastFolderMade = destination.substr(0, slash);
             std::error_code error;
-            fs::create_directories(destination.substr(0, slash), error);
+            fs::create_directories(lastFolderMade, error);
         }
         EncryptOne(computerIds, file.path, destination);
         if (overwrite_ == OverwriteAnswer::Cancel) break;
