@@ -1,6 +1,7 @@
-// Ada sends an encrypted message from the mail program to Ann; the add-in
-// decrypts what went out back to the original, and Ann, on her computer,
-// opens every container of the message with tobrin.
+// Ada sends an encrypted message with a password from the mail program to
+// Ann; the add-in decrypts what went out back to the original, and Ann, on
+// her computer, opens every container of the message with tobrin and the
+// password.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 namespace host = outlook::host;
 using platform::testing::ReadFileContent;
 
+constexpr const char* kPassword = "c0rrect-h0rse";
 constexpr const char* kRichText =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Quarterly figures, see the \\b attached\\b0  "
     "files.\\par Ada\\par }";
@@ -52,6 +54,7 @@ TEST(EndToEnd, AddinEncryptsOnSendDecryptsToTheOriginalAndEachContainerOpensWith
     ada.storeDefault("DefaultEncrypt", "TRUE");
     ada.storeDefault("DefaultDecrypt", "FALSE");
     ada.storeDefault("ShowEncryptWarning", "FALSE");
+    ada.storeDefault("DisplayPwd", "TRUE");
     host::Window& main = ada.outlook.openMainWindow();
 
     const std::map<std::string, host::Bytes> attachments{
@@ -59,14 +62,21 @@ TEST(EndToEnd, AddinEncryptsOnSendDecryptsToTheOriginalAndEachContainerOpensWith
         {"minutes.txt", host::Bytes{'o', 'k', '\r', '\n', 0, 'x'}},
         {"empty.dat", host::Bytes{}},
     };
-    host::Window& compose = ada.outlook.openCompose();
-    ASSERT_TRUE(compose.extensionInstalled());
-    const std::shared_ptr<host::MessageData> message = compose.message();
+    // A new message as the user starts one, from the main window.
+    host::Window* compose = ada.outlook.doCommand(main, EECMDID_ComposeNew).opened;
+    ASSERT_NE(compose, nullptr);
+    ASSERT_TRUE(compose->extensionInstalled());
+    const std::shared_ptr<host::MessageData> message = compose->message();
     message->props.setString(PR_SUBJECT, "Figures");
     message->setRtfBody(kRichText);
     message->addRecipient(MAPI_TO, "Ann Archer", "ann@example.com");
     for (const auto& [name, data] : attachments) message->addFileAttachment(name, data);
-    const host::SendResult sent = ada.outlook.send(compose);
+    ada.ui->inDialog("Selvane - Enter Password", [](ui::DialogDriver& d) {
+        d.type(1301, kPassword);
+        d.type(1302, kPassword);
+        d.click(ui::kIdOk);
+    });
+    const host::SendResult sent = ada.outlook.send(*compose);
     ASSERT_TRUE(sent.sent) << sent.stoppedAt;
 
     // What went out: containers only, one for the body and one per file.
@@ -79,6 +89,10 @@ TEST(EndToEnd, AddinEncryptsOnSendDecryptsToTheOriginalAndEachContainerOpensWith
     EXPECT_EQ(message->rtfBody().value_or("").find("Quarterly"), std::string::npos);
 
     // The sender's add-in restores the message.
+    ada.ui->inDialog("Selvane - Password Protected Email", [](ui::DialogDriver& d) {
+        d.type(1002, kPassword);
+        d.click(ui::kIdOk);
+    });
     ada.outlook.select(main, {message});
     EXPECT_EQ(ada.outlook.doCommand(main, mailward::testing::CommandId(main, "&Decrypt")).extensionResult, S_OK);
     EXPECT_EQ(message->rtfBody(), kRichText);
@@ -94,7 +108,10 @@ TEST(EndToEnd, AddinEncryptsOnSendDecryptsToTheOriginalAndEachContainerOpensWith
     for (const auto& [name, bytes] : containers) {
         const std::string saved = ann.path("home/Mail/" + name);
         WriteFile(saved, bytes);
-        runs.push_back(std::make_unique<ScriptedRun>(ann, "tobrin", std::vector<std::string>{saved}, "",
+        runs.push_back(std::make_unique<ScriptedRun>(ann, "tobrin", std::vector<std::string>{saved},
+                                                     "dialog \"Tobrin - Password Protected File\"\n"
+                                                     "  type 1201 \"" + std::string(kPassword) + "\"\n"
+                                                     "  click \"OK\"\n",
                                                      "tobrin-" + name));
     }
     for (auto& run : runs) EXPECT_EQ(run->wait(), 0) << run->log();
