@@ -22,7 +22,7 @@ const std::string& AddinSuiteFolder() {
 }  // namespace
 
 OutlookUser::OutlookUser(const std::string& machineId)
-    : home(machineId, AddinSuiteFolder()), environment_(home.enter()) {
+    : home(machineId, AddinSuiteFolder()), environment(home.enter()) {
     home.installSuite({"libMailward.so", "libSelvane_API.so"});
     std::filesystem::create_directories(home.path("outlook"));
     EXPECT_TRUE(outlook::host::installOutlook(home.path("outlook"), "11.0.5608.0"));

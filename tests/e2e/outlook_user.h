@@ -23,12 +23,10 @@ public:
     // The mails the add-in handed to the mail client.
     std::vector<platform::testing::RecordedCall> mailsSent() const;
 
+    // In this order: the person's settings are in place before the mail
+    // program starts and stay until it has ended.
     UserHome home;
-
-private:
-    std::shared_ptr<void> environment_;
-
-public:
+    std::shared_ptr<void> environment;
     ui::ScopedHeadlessUi ui;
     outlook::host::OutlookHost outlook;
 };
