@@ -197,7 +197,8 @@ bool exists(int dirFd, const char* path) {
 }
 
 int openWith(int dirFd, const char* path, int flags, mode_t mode) {
-    if (createsFile(flags) && ((flags & O_EXCL) != 0 || !exists(dirFd, path)) && strikesAt(Op::Create, dirFd, path)) {
+    if (plan.op == Op::Create && createsFile(flags) && ((flags & O_EXCL) != 0 || !exists(dirFd, path)) &&
+        strikesAt(Op::Create, dirFd, path)) {
         char full[PATH_MAX] = "?";
         absolutePath(dirFd, path, full);
         return failWith("create", full);
@@ -252,7 +253,7 @@ int openat64(int dirFd, const char* path, int flags, ...) {
 int creat(const char* path, mode_t mode) { return openWith(AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC, mode); }
 
 int mkdir(const char* path, mode_t mode) {
-    if (!exists(AT_FDCWD, path) && strikesAt(Op::Create, AT_FDCWD, path)) {
+    if (plan.op == Op::Create && !exists(AT_FDCWD, path) && strikesAt(Op::Create, AT_FDCWD, path)) {
         char full[PATH_MAX] = "?";
         absolutePath(AT_FDCWD, path, full);
         return failWith("mkdir", full);

@@ -50,6 +50,10 @@ protected:
         env["SELVANE_UI_SCRIPT"] = scratch_.File("run.script");
         env["SELVANE_UI_LOG"] = scratch_.File("run.log");
         env["SELVANE_REGISTRY_DIR"] = scratch_.File("registry");
+        // The window loads the mail client library at start; a stand-in keeps
+        // that independent of what this machine has.
+        env["SELVANE_MAPI_LIBRARY"] = SELVANE_MAPI_RECORDING_LIBRARY;
+        env["SELVANE_MAPI_RECORD"] = scratch_.File("mapi.record");
         fs::remove(scratch_.File("run.log"));
         return RunProgram({program_ + "/selvane"}, env, !faults.empty());
     }
