@@ -387,20 +387,22 @@ TEST_F(Commands, ReplyWithWordHandsTheToggleToTheNextComposeWindow) {
     EXPECT_EQ(second->DoCommand(&secondCompose, EECMDID_ComposeReply), S_FALSE);
 }
 
-TEST_F(Commands, SendTobrinOpensTheNextComposeWindowPlain) {
+TEST_F(Commands, SendTobrinLeavesNoPlainMarkWhenTheMailWentElsewhere) {
     storeDefaults(1, 0);
     ExtensionPtr compose = open(EECONTEXT_SENDNOTEMESSAGE, window);
     EXPECT_EQ(compose->state().message.encrypt, 1);
     EXPECT_EQ(compose->DoCommand(&window, id(*compose, Command::SendTobrin)), S_OK);
-    EXPECT_EQ(Addin().pendingComposeMarker, kComposeForOwnMail);
+    EXPECT_EQ(Addin().pendingComposeMarker, kComposeTaken);
     // The invitation went to the mail client, unaddressed.
     const auto mails = env.mailsSent();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].Value("subject"), "Information regarding the exchange of Encrypted Emails / Files");
     EXPECT_EQ(mails[0].Value("recipient_count"), "0");
-    FakeCallback invitation;
-    ExtensionPtr next = open(EECONTEXT_SENDNOTEMESSAGE, invitation);
-    EXPECT_EQ(next->state().message.encrypt, 0);
+    // The mail client is another program: the next window the user opens is
+    // not the invitation's and keeps the default.
+    FakeCallback later;
+    ExtensionPtr next = open(EECONTEXT_SENDNOTEMESSAGE, later);
+    EXPECT_EQ(next->state().message.encrypt, 1);
 }
 
 TEST_F(Commands, SendContactInformationAsksWhenDetailsAreMissing) {
@@ -413,7 +415,7 @@ TEST_F(Commands, SendContactInformationAsksWhenDetailsAreMissing) {
         d.click(ui::kIdOk);
     });
     EXPECT_EQ(main->DoCommand(&window, id(*main, Command::SendContact)), S_OK);
-    EXPECT_EQ(Addin().pendingComposeMarker, kComposeForOwnMail);
+    EXPECT_EQ(Addin().pendingComposeMarker, kComposeTaken);  // no window took it during the call
     OptionsRecord stored;
     ReadContactSettings(stored);
     EXPECT_EQ(stored.saveContact, 1);

@@ -227,14 +227,14 @@ TEST_F(InstalledSuite, ContactInformationAndInvitationGoToTheMailClient) {
     EXPECT_EQ(outlook.doCommand(main, CommandId(main, "Send Contact &Information")).extensionResult, S_OK);
     EXPECT_EQ(outlook.doCommand(main, CommandId(main, "Send &Tobrin")).extensionResult, S_OK);
     fs::remove(fs::path(suite) / "SendTobrinEmail.txt");
-    // The mail client's compose window for the invitation starts plain, even
-    // with encryption on by default.
+    // Both mails went to another mail program, so the next compose window the
+    // user opens is not theirs: with encryption on by default it starts encrypted.
     StoreDefault("DefaultEncrypt", "TRUE");
     StoreDefault("ShowEncryptWarning", "FALSE");
-    host::Window& invitationWindow = outlook.openCompose();
-    outlook.initMenu(invitationWindow);
-    const UINT encrypt = CommandId(invitationWindow, "&Encrypt");
-    EXPECT_EQ(GetMenuState(testing::AddinPopup(invitationWindow), encrypt, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    host::Window& nextWindow = outlook.openCompose();
+    outlook.initMenu(nextWindow);
+    const UINT encrypt = CommandId(nextWindow, "&Encrypt");
+    EXPECT_NE(GetMenuState(testing::AddinPopup(nextWindow), encrypt, MF_BYCOMMAND) & MF_CHECKED, 0u);
 
     const auto mails = mailsSent();
     ASSERT_EQ(mails.size(), 2u);

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "recipient_rows.h"
 #include "selvane/mailward/mails.h"
+#include "selvane/mailward/own_mail_mark.h"
 #include "selvane/mailward/recipients.h"
 
 namespace selvane::mailsend {
@@ -130,7 +131,7 @@ void CUnresolvedContacts::accept(bool invite) {
     }
     if (invite) {
         invitationSent_ = 1;
-        if (pendingComposeMarker_ != nullptr) *pendingComposeMarker_ = -1;
+        const OwnMailMark mark(pendingComposeMarker_);
         SendTobrinInvitation(invitationAddresses_);
     }
     window().endDialog(ui::kIdOk);

@@ -125,7 +125,9 @@ TEST_F(Unresolved, ButtonActions) {
         EXPECT_EQ(d->continueFlag(), c.continueFlag);
         EXPECT_EQ(draft_->recipients.size(), c.removed ? 1u : 2u);
         EXPECT_EQ(d->invitationSent(), c.invited ? 1 : 0);
-        EXPECT_EQ(marker_, c.invited ? -1 : 19);
+        // No compose window took the invitation's mark during the call (it went to
+        // another mail program), so it is cleared rather than left for the next window.
+        EXPECT_EQ(marker_, c.invited ? 0 : 19);
         if (c.invited) {
             EXPECT_THAT(invited(), ElementsAre("SMTP:carol@example.com", "SMTP:dave@example.com"));
         } else {

@@ -7,6 +7,9 @@
 #include "options/contact_info_dialog.h"
 #include "options/options_store.h"
 #include "selvane/mailward/mails.h"
+#include "selvane/mailward/own_mail_mark.h"
+
+#include <optional>
 
 namespace selvane::mailward {
 
@@ -22,6 +25,7 @@ bool NeedsDialog(const OptionsRecord& record) {
 void RunSendContactInformation(ExtensionObject& extension) {
     OptionsRecord& record = extension.state().defaults;
     ReadContactSettings(record);
+    std::optional<mailsend::OwnMailMark> mark;
     if (NeedsDialog(record)) {
         ContactInfoDialog(&record).DoModal();
         if (record.accepted != 1) return;
@@ -29,7 +33,7 @@ void RunSendContactInformation(ExtensionObject& extension) {
             ShowMessage("An Error occurred while saving contact information. Please . Error : 106",
                         ui::Icon::Warning);
         }
-        Addin().pendingComposeMarker = kComposeForOwnMail;
+        mark.emplace(&Addin().pendingComposeMarker);
     }
     mailsend::SendContactInformation(
         {record.contactFirstName, record.contactLastName, record.contactEmail, record.contactLocation});

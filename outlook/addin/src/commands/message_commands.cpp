@@ -9,6 +9,7 @@
 #include "options/warning_notices.h"
 #include "receive/decrypt_command.h"
 #include "selvane/mailward/mails.h"
+#include "selvane/mailward/own_mail_mark.h"
 
 namespace selvane::mailward {
 
@@ -62,7 +63,7 @@ void RunDecrypt(ExtensionObject& extension, LPEXCHEXTCALLBACK callback) {
 
 void RunSendTobrin() {
     // The compose window the mail client opens for the invitation starts plain.
-    Addin().pendingComposeMarker = kComposeForOwnMail;
+    const mailsend::OwnMailMark mark(&Addin().pendingComposeMarker);
     mailsend::SendTobrinInvitation({});
 }
 

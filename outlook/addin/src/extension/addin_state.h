@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "selvane/mailward/own_mail_mark.h"
 #include "selvane/mailward/receive_state.h"
 #include "selvane/platform/named_semaphore.h"
 
@@ -14,8 +15,8 @@ namespace selvane::mailward {
 // What the next compose window was opened for.
 inline constexpr int kComposeForNew = 19;
 inline constexpr int kComposeForReply = 154;
-inline constexpr int kComposeForOwnMail = -1;  // a mail the add-in composes itself
-inline constexpr int kComposeTaken = 0;
+inline constexpr int kComposeForOwnMail = mailsend::OwnMailMark::kOwnMail;  // a mail the add-in composes itself
+inline constexpr int kComposeTaken = mailsend::OwnMailMark::kNone;
 
 struct AddinState {
     int objectCount = 0;
