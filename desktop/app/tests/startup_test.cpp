@@ -12,6 +12,7 @@
 #include "selvane/app/command_line_info.h"
 #include "selvane/app/selvane_app.h"
 #include "selvane/job/encrypt_job_dialog.h"
+#include "selvane/platform/testing/scratch_folder.h"
 #include "selvane/ui/headless.h"
 
 namespace selvane::app {
@@ -105,6 +106,9 @@ protected:
     fs::path previous_;
     std::size_t contacts_ = 0;
     ui::ScopedHeadlessUi ui_;
+    // The suite's mail library, named outright: this test program lives outside
+    // the suite folder, and a sanitizer's dlopen does not search beside its caller.
+    platform::testing::ScopedEnv mapiLibrary_{"SELVANE_MAPI_LIBRARY", std::string(SELVANE_SUITE_DIR) + "/libmapi32.so"};
 };
 
 TEST_F(StartUp, WithoutArgumentLoadsTheBookBesideTheProgramAndRunsTheMainWindow) {
