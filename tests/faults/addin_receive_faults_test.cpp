@@ -71,22 +71,9 @@ using AddinReceive = AddinReceiveFaults;
 
 TEST_F(AddinReceive, KilledMidWriteLeavesOnlyPrivateFilesAndTheNextDecryptWorks) {
     auto message = secretMessage();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ArmedFault fault(kKilledDuringWrite, tmp_.path());
-        decryptCommand({message});
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(KilledDuringWrite(tmp_.path(), [&] { decryptCommand({message}); }));
     const std::vector<std::string> left = leftInTmp();
-    for (const std::string& path : left) {
-        struct stat info {};
-        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, S_ISDIR(info.st_mode) ? 0700u : 0600u) << path;
-    }
+    ExpectOnlyPrivate(left);
     decryptCommand({message});
     EXPECT_THAT(boxTexts(), IsEmpty());
     EXPECT_EQ(message->body(), "secret body");

@@ -63,16 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ContainerDiskFaults, ::testing::ValuesIn(kDiskF
 TEST_F(ContainerFaults, KilledCallerLeavesTheOldOutputs) {
     for (const std::string& target : {out_ + "/doc.txt.qrn", out_ + "/doc.txt"}) {
         const std::string old = ReadWhole(target);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ArmedFault fault(kKilledDuringWrite, out_);
-            target.ends_with(".qrn") ? encrypt(target) : decrypt(target);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << target;
+        ASSERT_TRUE(KilledDuringWrite(out_, [&] { target.ends_with(".qrn") ? encrypt(target) : decrypt(target); }))
+            << target;
         EXPECT_EQ(ReadWhole(target), old);
     }
     for (const auto& [name, content] : Snapshot(out_)) {

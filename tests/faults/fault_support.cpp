@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 #include <stdexcept>
 
 #include "fault_injector.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
 
 extern char** environ;
 
@@ -136,5 +140,26 @@ void WriteWhole(const std::string& path, const std::string& content) {
 }
 
 bool PermissionBitsDoNotStopUs() { return ::geteuid() == 0; }
+
+bool KilledDuringWrite(const std::string& folder, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ArmedFault fault(kKilledDuringWrite, folder);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void ExpectOnlyPrivate(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, S_ISDIR(info.st_mode) ? 0700u : 0600u) << path;
+    }
+}
 
 }  // namespace selvane::faults

@@ -3,6 +3,7 @@
 // folder before and after.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,5 +77,13 @@ void WriteWhole(const std::string& path, const std::string& content);
 
 // True when this process writes through permission bits (root).
 bool PermissionBitsDoNotStopUs();
+
+// Runs `work` in a child process whose writes under `folder` are killed midway;
+// true when the child died of that kill.
+bool KilledDuringWrite(const std::string& folder, const std::function<void()>& work);
+
+// Fails the test for any of `paths` that others could read: files must be
+// 0600 and folders 0700.
+void ExpectOnlyPrivate(const std::vector<std::string>& paths);
 
 }  // namespace selvane::faults
