@@ -8,18 +8,13 @@
 #include "messages.h"
 #include "scratch_files.h"
 #include "selvane/mailward/decrypt.h"
+#include "selvane/mailward/ole_streams.h"
 #include "selvane/mapi/com_ptr.h"
 #include "selvane/mapi/memory_stream.h"
 
 namespace selvane::mailreceive {
 
 namespace {
-
-bool LeftAlone(const std::string& name) {
-    if (name == "RichEditFlags") return true;
-    const std::string rest = name.size() > 1 ? name.substr(1) : std::string();
-    return rest == "MailStream" || rest.compare(0, 3, "Ole") == 0;
-}
 
 bool WriteWhole(int fd, const std::vector<BYTE>& bytes) {
     std::size_t done = 0;
@@ -95,15 +90,7 @@ bool DecryptOleObject(DecryptionRun& run, IAttach* attachment) {
         Show(kOleUnreadable, ui::Icon::Error, run.owner());
         return false;
     }
-    std::vector<std::string> streams;
-    STATSTG element{};
-    ULONG fetched = 0;
-    while (elements->Next(1, &element, &fetched) == S_OK && fetched == 1) {
-        const std::string name = element.pwcsName == nullptr ? std::string() : element.pwcsName;
-        CoTaskMemFree(element.pwcsName);
-        if (element.type == STGTY_STREAM && !LeftAlone(name)) streams.push_back(name);
-    }
-    for (const std::string& name : streams) {
+    for (const std::string& name : mailsend::DataStreamNames(*elements)) {
         if (!DecryptStream(run, storage.get(), name)) return false;
     }
     if (FAILED(storage->Commit(STGC_DEFAULT)) || FAILED(attachment->SaveChanges(KEEP_OPEN_READWRITE))) {

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "pre_encrypted_dialog.h"
 #include "property_streams.h"
+#include "selvane/mailward/ole_streams.h"
 #include "selvane/mapi/com_ptr.h"
 #include "selvane/mapi/memory_stream.h"
 #include "send_run.h"
@@ -15,12 +16,6 @@
 namespace selvane::mailsend {
 
 namespace {
-
-bool LeftAlone(const std::string& name) {
-    if (name == "RichEditFlags") return true;
-    const std::string rest = name.size() > 1 ? name.substr(1) : std::string();
-    return rest == "MailStream" || rest.compare(0, 3, "Ole") == 0;
-}
 
 // Asks the engine whether the bytes are a container, through a scratch file.
 // 1 container, 0 not one, -1 the check could not be made.
@@ -94,15 +89,7 @@ bool EncryptOleObject(SendRun& run, IAttach* attachment) {
         ShowEmbeddedObjectRetrieveError("200.1", run.owner);
         return false;
     }
-    std::vector<std::string> streams;
-    STATSTG element{};
-    ULONG fetched = 0;
-    while (elements->Next(1, &element, &fetched) == S_OK && fetched == 1) {
-        const std::string name = element.pwcsName == nullptr ? std::string() : element.pwcsName;
-        CoTaskMemFree(element.pwcsName);
-        if (element.type == STGTY_STREAM && !LeftAlone(name)) streams.push_back(name);
-    }
-    for (const std::string& name : streams) {
+    for (const std::string& name : mailsend::DataStreamNames(*elements)) {
         if (!EncryptStream(run, storage.get(), name)) return false;
     }
     if (FAILED(storage->Commit(STGC_DEFAULT)) || FAILED(attachment->SaveChanges(KEEP_OPEN_READWRITE))) {
